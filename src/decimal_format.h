@@ -1,0 +1,90 @@
+// Numbers of the trajectory tables: fixed point, five decimals, a comma.
+//
+// write_fixed5 writes exactly what C's printf("%.5f") writes for the same
+// double (the value correctly rounded from its exact binary value, exact ties
+// to even, a minus sign on every negative value including those that round to
+// zero, "inf" and "-inf"), with two differences: the decimal separator is a
+// comma, and a NaN is always written "nan", never "-nan".
+//
+// The common case (|v| < 2^53 / 10^5, not within a hair of a rounding tie) is
+// decided with one multiplication and integer digit output; everything else
+// goes to std::to_chars, which is exact by construction.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace decimal {
+
+// The longest text write_fixed5 can produce: a sign, the 309 digits of the
+// largest double, the separator and five decimals.
+inline constexpr int kMaxFixed5Length = 1 + 309 + 1 + 5;
+
+// The exact but slower path: std::to_chars, the separator swapped, NaN
+// unsigned.  Returns the end of the written text.
+char* write_fixed5_exact(char* out, double v);
+
+namespace detail {
+
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536"
+    "37383940414243444546474849505152535455565758596061626364656667686970717273"
+    "74757677787980818283848586878889909192939495969798990";
+
+inline void write_pair(char* out, unsigned value) {
+  std::memcpy(out, kDigitPairs + 2 * value, 2);
+}
+
+// Writes the decimal digits of value (no leading zeros; "0" for zero).
+inline char* write_unsigned(char* out, std::uint64_t value) {
+  char buffer[20];
+  char* p = buffer + sizeof buffer;
+  while (value >= 100) {
+    p -= 2;
+    write_pair(p, static_cast<unsigned>(value % 100));
+    value /= 100;
+  }
+  if (value >= 10) {
+    p -= 2;
+    write_pair(p, static_cast<unsigned>(value));
+  } else {
+    *--p = static_cast<char>('0' + value);
+  }
+  const auto length = static_cast<std::size_t>(buffer + sizeof buffer - p);
+  std::memcpy(out, p, length);
+  return out + length;
+}
+
+}  // namespace detail
+
+// Writes v as printf("%.5f") would, with a comma and an unsigned NaN; at most
+// kMaxFixed5Length bytes, no terminating zero.  Returns the end of the text.
+inline char* write_fixed5(char* out, double v) {
+  const double magnitude = std::fabs(v);
+  // magnitude * 10^5 is one correctly rounded product, off from the exact one
+  // by at most half an ulp; 2^-52 of it bounds a full ulp.
+  const double scaled = magnitude * 100000.0;
+  if (scaled < 9007199254740992.0) {  // 2^53: the integer part is exact
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;  // exact
+    const double margin = scaled * 0x1p-52;
+    const bool down = fraction < 0.5 - margin;
+    const bool up = fraction > 0.5 + margin;
+    if (down || up) {
+      const auto units = static_cast<std::uint64_t>(whole) + (up ? 1 : 0);
+      if (std::signbit(v)) *out++ = '-';
+      out = detail::write_unsigned(out, units / 100000);
+      *out++ = ',';
+      const auto decimals = static_cast<unsigned>(units % 100000);
+      *out++ = static_cast<char>('0' + decimals / 10000);
+      const unsigned rest = decimals % 10000;
+      detail::write_pair(out, rest / 100);
+      detail::write_pair(out + 2, rest % 100);
+      return out + 4;
+    }
+  }
+  return write_fixed5_exact(out, v);
+}
+
+}  // namespace decimal
