@@ -6,9 +6,9 @@
 // zero, "inf" and "-inf"), with two differences: the decimal separator is a
 // comma, and a NaN is always written "nan", never "-nan".
 //
-// The common case (|v| < 2^53 / 10^5, not within a hair of a rounding tie) is
-// decided with one multiplication and integer digit output; everything else
-// goes to std::to_chars, which is exact by construction.
+// The common case (|v| < 2^52 / 10^5 and |v| * 10^5 not rounding to a
+// half-integer) is decided with one multiplication and integer digit output;
+// the rest goes to std::to_chars, which is exact by construction.
 #pragma once
 
 #include <cmath>
@@ -62,16 +62,19 @@ inline char* write_unsigned(char* out, std::uint64_t value) {
 // kMaxFixed5Length bytes, no terminating zero.  Returns the end of the text.
 inline char* write_fixed5(char* out, double v) {
   const double magnitude = std::fabs(v);
-  // magnitude * 10^5 is one correctly rounded product, off from the exact one
-  // by at most half an ulp; 2^-52 of it bounds a full ulp.
+  // scaled is the exact product P = |v| * 10^5, correctly rounded.  Below
+  // 2^52 every half-integer n + 1/2 is a double, and rounding to nearest
+  // never passes over a double: P < n + 1/2 gives scaled <= n + 1/2, and
+  // P > n + 1/2 gives scaled >= n + 1/2.  So unless scaled lands exactly on
+  // a half-integer (where P may lie on either side, or be a true tie), the
+  // side of the half-integer, and with it the rounding of P, can be read off
+  // scaled itself.
   const double scaled = magnitude * 100000.0;
-  if (scaled < 9007199254740992.0) {  // 2^53: the integer part is exact
+  if (scaled < 4503599627370496.0) {  // 2^52
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;  // exact
-    const double margin = scaled * 0x1p-52;
-    const bool down = fraction < 0.5 - margin;
-    const bool up = fraction > 0.5 + margin;
-    if (down || up) {
+    if (fraction != 0.5) {
+      const bool up = fraction > 0.5;
       const auto units = static_cast<std::uint64_t>(whole) + (up ? 1 : 0);
       if (std::signbit(v)) *out++ = '-';
       out = detail::write_unsigned(out, units / 100000);

@@ -1,0 +1,223 @@
+// The built program, end to end: typed input in, files and console out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPrompts =
+    "Введите массу тела в кг. \n"
+    "Введите скорость броска в м/с.\n"
+    "Введите угол броска в градусах.\n"
+    "Введите коэффициент пропорциональности скорость ветра при линейной зависимости.\n"
+    "Введите коэффициент пропорциональности скорость ветра при квадратичной зависимости.\n"
+    "Введите величину изменения времени (dt) в секундах.\n";
+const std::string kPause = "Для продолжения нажмите любую клавишу . . . \n";
+
+std::string done(int n) {
+  return "Задача " + std::to_string(n) + " решена. Ответ в файле problem" + std::to_string(n) +
+         ".txt\n";
+}
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* shm = "/dev/shm";
+    std::string pattern = (fs::is_directory(shm) ? std::string(shm) : std::string("/tmp")) +
+                          "/program_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    work_ = root_ / "work";
+    fs::create_directory(work_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // Runs the program in work_ with the given standard input; the console
+  // encoding follows `locale` (LC_ALL).
+  Outcome run(const std::string& input, const std::string& locale = "C.UTF-8") {
+    std::ofstream(root_ / "in", std::ios::binary) << input;
+    const std::string command = "cd '" + work_.string() + "' && LC_ALL=" + locale + " '" +
+                                TRAJECTORY_PROGRAM + "' <'" + (root_ / "in").string() +
+                                "' >'" + (root_ / "out").string() + "' 2>'" +
+                                (root_ / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    Outcome result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = read(root_ / "out");
+    result.err = read(root_ / "err");
+    return result;
+  }
+
+  void expect_tables(const std::string& fixture) {
+    for (int n = 1; n <= 4; ++n) {
+      const std::string name = "problem" + std::to_string(n) + ".txt";
+      EXPECT_EQ(read(work_ / name), read(fs::path(FIXTURE_DIR) / fixture / name))
+          << name << " differs from fixture " << fixture;
+    }
+  }
+
+  fs::path root_, work_;
+};
+
+TEST_F(ProgramTest, TablesMatchTheReferenceByteForByte) {
+  struct Case {
+    const char* input;
+    const char* fixture;
+  };
+  const Case cases[] = {
+      {"1\n20\n45\n0,1\n0,01\n0,1\n", "normal"},
+      {"1 20 45 0.1 0.01 0.1", "normal"},         // points, typed ahead, no final newline
+      {"1 20 0 0,1 0,01 0,1\n", "launch_only"},     // horizontal throw
+      {"1 20 -30 0,1 0,01 0,1\n", "launch_only"},   // downwards
+      {"1 20 180 0,1 0,01 0,1\n", "launch_only"},
+      {"1 0 45 0,1 0,01 0,1\n", "launch_only"},     // no speed
+      {"1 20 45 0,1 0,01 inf\n", "launch_only"},    // infinite step: nan at once
+      {"1 1 45 0,1 0,01 0,015625\n", "ties"},       // exact ties at the fifth decimal
+      {"1 20 45 0 0 0,1\n", "no_drag"},
+      {"1 10 45 0,1 -1000 0,1\n", "blow_up"},       // 300-digit numbers, then inf
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const Outcome r = run(c.input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kPrompts + done(1) + done(2) + done(3) + done(4) + kPause);
+    EXPECT_EQ(r.err, "");
+    expect_tables(c.fixture);
+  }
+}
+
+// Without a UTF-8 locale the console gets the program's own CP1251 bytes.
+TEST_F(ProgramTest, ConsoleIsCp1251OutsideUtf8Locales) {
+  for (const char* locale : {"C", "POSIX", "ru_RU.CP1251"}) {
+    const Outcome r = run("1 20 45 0,1 0,01 0,1\n", locale);
+    EXPECT_EQ(r.status, 0);
+    std::ofstream(root_ / "cp1251", std::ios::binary) << r.out;
+    const std::string decoded_path = (root_ / "decoded").string();
+    ASSERT_EQ(std::system(("iconv -f CP1251 -t UTF-8 '" + (root_ / "cp1251").string() +
+                           "' > '" + decoded_path + "'")
+                              .c_str()),
+              0);
+    EXPECT_EQ(read(decoded_path), kPrompts + done(1) + done(2) + done(3) + done(4) + kPause)
+        << locale;
+  }
+}
+
+TEST_F(ProgramTest, RefusedInputIsAskedAgain) {
+  struct Case {
+    const char* input;
+    int prompt;         // the question asked twice, 0 to 5
+    const char* error;  // what stderr says
+  };
+  const Case cases[] = {
+      {"abc 1 20 45 0,1 0,01 0,1\n", 0, "не число"},
+      {"1 20 45 0,1 0,01 0 0,1\n", 5, "шаг по времени dt должен быть отличен от нуля"},
+      {"1 20 45 0,1 0,01 -0 0,1\n", 5, "шаг по времени dt должен быть отличен от нуля"},
+      {"0 1 20 45 0,1 0,01 0,1\n", 0, "масса тела должна быть отлична от нуля"},
+      {"1 20 1,2,3 45 0,1 0,01 0,1\n", 2, "не число"},
+      {"1 20 45 +-5 0,1 0,01 0,1\n", 3, "не число"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const Outcome r = run(c.input);
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> prompts;
+    std::istringstream lines(kPrompts);
+    for (std::string line; std::getline(lines, line);) prompts.push_back(line + "\n");
+    std::string expected;
+    for (int i = 0; i < 6; ++i) {
+      expected += prompts[i];
+      if (i == c.prompt) expected += prompts[i];
+    }
+    EXPECT_EQ(r.out, expected + done(1) + done(2) + done(3) + done(4) + kPause);
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    expect_tables("normal");
+  }
+}
+
+TEST_F(ProgramTest, OverlongTokenIsRefusedAndSkipped) {
+  const Outcome r = run(std::string(1 << 20, '9') + " 1 20 45 0,1 0,01 0,1\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("не число"), std::string::npos);
+  expect_tables("normal");
+}
+
+TEST_F(ProgramTest, EarlyEndOfInputTouchesNoFile) {
+  std::ofstream(work_ / "problem1.txt") << "old";
+  for (const char* input : {"", "1 20 45\n", "1 20 45 0,1 0,01", "1 20 45 0,1 0,01 0 x"}) {
+    SCOPED_TRACE(input);
+    const Outcome r = run(input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ввод закончился"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Задача"), std::string::npos);
+    EXPECT_EQ(read(work_ / "problem1.txt"), "old");
+    EXPECT_FALSE(fs::exists(work_ / "problem2.txt"));
+  }
+}
+
+TEST_F(ProgramTest, FailedTableIsReportedAndTheOthersStillRun) {
+  struct Case {
+    const char* setup;  // what stands in the way, in the working directory
+    int problem;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"ln -s /dev/full problem1.txt", 1, "No space left on device"},
+      {"mkdir problem3.txt", 3, "Is a directory"},
+      {"mkdir -p problem4.txt", 4, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setup);
+    fs::remove_all(work_);
+    fs::create_directory(work_);
+    ASSERT_EQ(std::system(("cd '" + work_.string() + "' && " + c.setup).c_str()), 0);
+    const Outcome r = run("1 20 45 0,1 0,01 0,1\n");
+    EXPECT_NE(r.status, 0);
+    const std::string name = "problem" + std::to_string(c.problem) + ".txt";
+    EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    std::string expected = kPrompts;
+    for (int n = 1; n <= 4; ++n) {
+      if (n != c.problem) expected += done(n);
+    }
+    EXPECT_EQ(r.out, expected + kPause);
+  }
+}
+
+// Problem 3 with a strong negative drag stays at an infinite height for
+// ever; its file stops at 1 GiB, on a whole row, and the run says so.
+TEST_F(ProgramTest, EndlessTableIsCutAtOneGibibyte) {
+  const Outcome r = run("1 10 45 -1000 0,01 1\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, kPrompts + done(1) + done(2) + done(4) + kPause);
+  EXPECT_NE(r.err.find("Задача 3 не решена до конца"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("1 ГиБ"), std::string::npos) << r.err;
+  const auto size = fs::file_size(work_ / "problem3.txt");
+  EXPECT_LE(size, std::uintmax_t{1} << 30);
+  EXPECT_GT(size, (std::uintmax_t{1} << 30) - 200);
+  std::ifstream in(work_ / "problem3.txt", std::ios::binary);
+  in.seekg(-1, std::ios::end);
+  EXPECT_EQ(in.get(), '\n');
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The four models: their first steps worked out by hand, and the relations
+// between them that physics and the schemes fix exactly.
+#include "trajectory_models.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+using trajectory::g;
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kAngle30 = 30.0 / 180 * kPi;
+
+// The launch velocity at 30 degrees and 10 m/s.
+const double kVx = 10 * std::cos(kAngle30);  // 5*sqrt(3)
+const double kVy = 10 * std::sin(kAngle30);  // 5
+
+TEST(Models, FreeFlightByHand) {
+  trajectory::FreeFlight model(10, kAngle30);
+  const trajectory::Position p = model.update(0.5);
+  EXPECT_NEAR(p.x, 4.330127018922193, 1e-13);  // 10 * 0.5 * cos 30°
+  EXPECT_NEAR(p.y, 2.5 - 9.80665 * 0.25 / 2, 1e-13);
+}
+
+TEST(Models, LinearDragVerletFirstTwoStepsByHand) {
+  // k/m = 0.5, dt = 0.1.
+  trajectory::LinearDragVerlet model(2, 10, kAngle30, 1, 0.1);
+  trajectory::Position p = model.update(0.1);
+  // x1 = vx*dt - (k/m)*vx*dt^2 = 0.095 vx;  y1 = vy*dt - ((k/m)*vy + g)*dt^2.
+  EXPECT_NEAR(p.x, 0.095 * kVx, 1e-13);
+  EXPECT_NEAR(p.y, 0.5 - (2.5 + 9.80665) * 0.01, 1e-13);
+  // The velocity estimate is now (x1 + vx*dt) / (2 dt) = 0.975 vx and
+  // (y1 + vy*dt) / (2 dt) = 4.3846675.
+  p = model.update(0.2);
+  EXPECT_NEAR(p.x, 0.19 * kVx - 0.5 * 0.975 * kVx * 0.01, 1e-13);
+  EXPECT_NEAR(p.y, 2 * 0.3769335 - (0.5 * 4.3846675 + 9.80665) * 0.01, 1e-13);
+}
+
+TEST(Models, LinearDragExactByHand) {
+  // m = k = 1 and t = ln 2: exp(-t) = 1/2, so x = vx/2 and
+  // y = (g + vy)/2 - g ln 2.
+  trajectory::LinearDragExact model(1, 10, kAngle30, 1);
+  const trajectory::Position p = model.update(std::log(2.0));
+  EXPECT_NEAR(p.x, kVx / 2, 1e-13);
+  EXPECT_NEAR(p.y, (9.80665 + 5) / 2 - 9.80665 * std::log(2.0), 1e-13);
+}
+
+TEST(Models, QuadraticDragVerletFirstStepByHand) {
+  // k/m = 0.1 and the entered speed 10: the drag acceleration is 0.1*10*v.
+  trajectory::QuadraticDragVerlet model(1, 10, kAngle30, 0.1, 0.1);
+  const trajectory::Position p = model.update(0.1);
+  EXPECT_NEAR(p.x, 0.09 * kVx, 1e-13);
+  EXPECT_NEAR(p.y, 0.5 - (5 + 9.80665) * 0.01, 1e-13);
+  EXPECT_NEAR(model.v, std::hypot(model.vx, model.vy), 1e-13);
+}
+
+// Without drag the Verlet start point, one step back along the launch line,
+// leaves gravity out; the scheme then gives y_n = vy t - g t^2/2 - g dt t/2
+// exactly, and x_n = vx t: the closed form shifted by a known first-order term.
+TEST(Models, DragFreeVerletIsTheClosedFormLessAKnownTerm) {
+  const double dt = 0.01;
+  trajectory::FreeFlight exact(20, 0.7);
+  trajectory::LinearDragVerlet verlet(3, 20, 0.7, 0, dt);
+  double t = 0;
+  for (int n = 1; n <= 300; ++n) {
+    t = t + dt;
+    const trajectory::Position e = exact.update(t);
+    const trajectory::Position v = verlet.update(t);
+    ASSERT_NEAR(v.x, e.x, 1e-11 * n) << "step " << n;
+    ASSERT_NEAR(v.y, e.y - g * dt * t / 2, 1e-11 * n) << "step " << n;
+  }
+}
+
+// With k = 0 both Verlet models are the same drag-free scheme, bit for bit.
+TEST(Models, BothVerletSchemesAgreeExactlyWithoutDrag) {
+  trajectory::LinearDragVerlet linear(2, 15, 1.1, 0, 0.003);
+  trajectory::QuadraticDragVerlet quadratic(2, 15, 1.1, 0, 0.003);
+  for (int n = 1; n <= 1000; ++n) {
+    const trajectory::Position a = linear.update(0);
+    const trajectory::Position b = quadratic.update(0);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(a.x), std::bit_cast<std::uint64_t>(b.x));
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(a.y), std::bit_cast<std::uint64_t>(b.y));
+  }
+}
+
+// Verlet with a velocity that lags a step is first-order accurate: halving
+// the step halves its distance from the exact linear-drag solution.
+TEST(Models, LinearDragVerletConvergesToTheExactSolutionAtFirstOrder) {
+  auto error_at_one_second = [](double dt) {
+    trajectory::LinearDragVerlet verlet(1.5, 20, 0.8, 0.3, dt);
+    trajectory::LinearDragExact exact(1.5, 20, 0.8, 0.3);
+    const int steps = static_cast<int>(std::lround(1.0 / dt));
+    trajectory::Position v{0, 0};
+    for (int n = 0; n < steps; ++n) v = verlet.update(0);
+    const trajectory::Position e = exact.update(steps * dt);
+    return std::hypot(v.x - e.x, v.y - e.y);
+  };
+  const double coarse = error_at_one_second(0.01);
+  const double fine = error_at_one_second(0.005);
+  EXPECT_GT(coarse, 1e-3);
+  EXPECT_NEAR(coarse / fine, 2.0, 0.05);
+}
+
+}  // namespace
