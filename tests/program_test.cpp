@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -104,6 +106,41 @@ TEST_F(ProgramTest, TablesMatchTheReferenceByteForByte) {
     EXPECT_EQ(r.out, kPrompts + done(1) + done(2) + done(3) + done(4) + kPause);
     EXPECT_EQ(r.err, "");
     expect_tables(c.fixture);
+  }
+}
+
+// Random throws against the plain fprintf implementation, an independent
+// reference for the models, the loop and the number format alike.
+TEST_F(ProgramTest, RandomThrowsMatchThePrintfBaseline) {
+  std::mt19937_64 random(20261222);
+  std::uniform_real_distribution<double> mass(0.05, 10), speed(0, 60), angle(-20, 110),
+      k_linear(0, 2), k_quadratic(0, 0.2);
+  const double steps[] = {0.1, 0.05, 0.01, 0.0037, 0.015625};
+  const fs::path reference = root_ / "reference";
+  fs::create_directory(reference);
+  for (int i = 0; i < 40; ++i) {
+    const double in[6] = {mass(random),        speed(random),       angle(random),
+                          k_linear(random),    k_quadratic(random), steps[random() % 5]};
+    std::string typed, args;
+    for (const double v : in) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.17g", v);
+      args += std::string(" ") + text;
+      std::string with_comma = text;
+      if (const auto point = with_comma.find('.'); point != std::string::npos) {
+        with_comma[point] = ',';
+      }
+      typed += with_comma + "\n";
+    }
+    SCOPED_TRACE(args);
+    ASSERT_EQ(std::system(("cd '" + reference.string() + "' && '" PRINTF_BASELINE "'" + args)
+                              .c_str()),
+              0);
+    ASSERT_EQ(run(typed).status, 0);
+    for (int n = 1; n <= 4; ++n) {
+      const std::string name = "problem" + std::to_string(n) + ".txt";
+      ASSERT_EQ(read(work_ / name), read(reference / name)) << name;
+    }
   }
 }
 

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The whole program against the plain fprintf way and against the bare cost
+# of writing the same bytes, on a RAM disk, alternating, median of RUNS runs.
+#
+#   bench/whole_run.sh [RUNS] [DT]      (defaults: 5 runs, dt 0,000001)
+#
+# Prints the medians, the two ratios and the peak memory of the program at
+# dt 1e-4 and 1e-6.  Exits non-zero when the program's files differ from the
+# baseline's.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-5}
+dt=${2:-0,000001}
+dt_point=${dt//,/.}
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench >/dev/null
+program=$PWD/build/bench/trajectory
+baseline=$PWD/build/bench/bench/printf_baseline
+
+ram=/dev/shm
+[ -d "$ram" ] || ram=${TMPDIR:-/tmp}
+work=$(mktemp -d "$ram/whole_run.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/a" "$work/b" "$work/c"
+
+now() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", b - a }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+: >"$work/ta"; : >"$work/tb"; : >"$work/tc"
+for ((r = 1; r <= runs; r++)); do
+  rm -f "$work"/a/* "$work"/b/* "$work"/c/*
+  s=$(now)
+  (cd "$work/a" && printf '1 20 45 0,1 0,01 %s\n' "$dt" | "$program" >/dev/null)
+  e=$(now); elapsed "$s" "$e" >>"$work/ta"; echo >>"$work/ta"
+
+  s=$(now)
+  (cd "$work/b" && "$baseline" 1 20 45 0.1 0.01 "$dt_point")
+  e=$(now); elapsed "$s" "$e" >>"$work/tb"; echo >>"$work/tb"
+
+  s=$(now)
+  cat "$work"/a/problem1.txt "$work"/a/problem2.txt "$work"/a/problem3.txt \
+      "$work"/a/problem4.txt >"$work/c/copy.txt"
+  e=$(now); elapsed "$s" "$e" >>"$work/tc"; echo >>"$work/tc"
+
+  for n in 1 2 3 4; do
+    if ! cmp -s "$work/a/problem$n.txt" "$work/b/problem$n.txt"; then
+      echo "problem$n.txt: the program and the printf baseline differ" >&2
+      exit 1
+    fi
+  done
+done
+
+bytes=$(cat "$work"/a/problem*.txt | wc -c)
+rows=$(cat "$work"/a/problem*.txt | wc -l)
+ta=$(median <"$work/ta"); tb=$(median <"$work/tb"); tc=$(median <"$work/tc")
+echo "input: mass 1, speed 20, angle 45, kLinear 0,1, kQuadratic 0,01, dt $dt"
+echo "tables: $rows lines, $bytes bytes, identical to the baseline's"
+echo "median of $runs runs, files in $ram:"
+echo "  program           ${ta} s"
+echo "  printf baseline   ${tb} s"
+echo "  cat of the bytes  ${tc} s"
+awk -v a="$ta" -v b="$tb" -v c="$tc" 'BEGIN {
+  printf "  baseline / program = %.1f   (target: at least 6)\n", b / a
+  printf "  program / cat      = %.2f  (target: at most 3)\n", a / c }'
+
+if [ -x /usr/bin/time ]; then
+  for step in 0,0001 0,000001; do
+    rm -f "$work"/a/*
+    kib=$(cd "$work/a" && printf '1 20 45 0,1 0,01 %s\n' "$step" |
+      /usr/bin/time -f %M "$program" 2>&1 >/dev/null | tail -1)
+    echo "  peak memory at dt $step: $kib KiB"
+  done
+fi
