@@ -72,8 +72,7 @@ void row(benchmark::State& state, std::vector<double> (*make)()) {
   std::size_t i = 0;
   for (auto _ : state) {
     char* end = table::write_row(buffer.data(), values[i & (kValues - 1)],
-                                 values[(i + 1) & (kValues - 1)],
-                                 values[(i + 2) & (kValues - 1)]);
+                                 values[(i + 1) & (kValues - 1)], values[(i + 2) & (kValues - 1)]);
     i += 3;
     benchmark::DoNotOptimize(end);
     benchmark::ClobberMemory();

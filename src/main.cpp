@@ -21,7 +21,7 @@ constexpr int kTableIncomplete = 2;
 enum class Refuse { kNothing, kZero };
 
 struct Question {
-  std::string_view prompt;    // CP1251
+  std::string_view prompt;  // CP1251
   Refuse refuse;
   std::string_view why_zero;  // CP1251: why zero is refused
 };
@@ -77,12 +77,9 @@ int main() {
   input::TokenReader reader(stdin);
 
   const Question questions[] = {
-      {kAskMass, Refuse::kZero, kZeroMass},
-      {kAskSpeed, Refuse::kNothing, {}},
-      {kAskAngle, Refuse::kNothing, {}},
-      {kAskLinear, Refuse::kNothing, {}},
-      {kAskQuadratic, Refuse::kNothing, {}},
-      {kAskStep, Refuse::kZero, kZeroStep},
+      {kAskMass, Refuse::kZero, kZeroMass},  {kAskSpeed, Refuse::kNothing, {}},
+      {kAskAngle, Refuse::kNothing, {}},     {kAskLinear, Refuse::kNothing, {}},
+      {kAskQuadratic, Refuse::kNothing, {}}, {kAskStep, Refuse::kZero, kZeroStep},
   };
   double values[6] = {};
   for (int i = 0; i < 6; ++i) {

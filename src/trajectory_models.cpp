@@ -3,7 +3,6 @@
 namespace trajectory {
 namespace {
 
-
 constexpr cp1251::Text kTitle1{"Координаты траектории расчитанные без сопротивления воздуха.\n"};
 constexpr cp1251::Text kTitle2{
     "Координаты траектории расчитанные методом Верле для линейной зависимости "

@@ -18,12 +18,9 @@ namespace trajectory {
 struct FreeFlight {
   double speed, c, s;
 
-  FreeFlight(double speed, double angle)
-      : speed(speed), c(std::cos(angle)), s(std::sin(angle)) {}
+  FreeFlight(double speed, double angle) : speed(speed), c(std::cos(angle)), s(std::sin(angle)) {}
 
-  Position update(double t) const {
-    return {speed * t * c, speed * t * s - g * t * t / 2};
-  }
+  Position update(double t) const { return {speed * t * c, speed * t * s - g * t * t / 2}; }
 };
 
 // Drag force -k*v, position Verlet.  The velocity in the drag term is the
@@ -68,8 +65,7 @@ struct LinearDragExact {
     // The two exponents are formed differently on purpose: -k*t/m for x,
     // -(k/m)*t for y.
     const double x = (1 - std::exp(-k * t / mass)) * (vx0 * mass / k);
-    const double y =
-        ((1 - std::exp(-(k / mass) * t)) * (mass * g / k + vy0) - t * g) * (mass / k);
+    const double y = ((1 - std::exp(-(k / mass) * t)) * (mass * g / k + vy0) - t * g) * (mass / k);
     return {x, y};
   }
 };

@@ -21,10 +21,10 @@ struct Position {
 
 // What tells one problem's table from another's.
 struct TableSpec {
-  int number;                      // 1 to 4
-  std::string_view file_name;      // "problemN.txt"
-  std::string_view title;          // CP1251, with its line break
-  std::string_view done_message;   // CP1251, with its line break
+  int number;                     // 1 to 4
+  std::string_view file_name;     // "problemN.txt"
+  std::string_view title;         // CP1251, with its line break
+  std::string_view done_message;  // CP1251, with its line break
 };
 
 // Closes the file and tells the console how the problem ended.

@@ -52,14 +52,44 @@ TEST(WriteFixed5, SpecialValuesMatchPrintf) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double values[] = {
-      0.0, -0.0, inf, -inf, nan, -nan, 0.0 * inf, inf - inf,
-      std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-      std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+      0.0,
+      -0.0,
+      inf,
+      -inf,
+      nan,
+      -nan,
+      0.0 * inf,
+      inf - inf,
+      std::numeric_limits<double>::max(),
+      -std::numeric_limits<double>::max(),
+      std::numeric_limits<double>::min(),
+      std::numeric_limits<double>::denorm_min(),
       -std::numeric_limits<double>::denorm_min(),
-      1e-10, -1e-10, -4e-6, -5e-6, -6e-6, 5e-6, 4.999999999999999e-6,
-      0.015625, 0.046875, -0.015625, 2.5e-5, 7.5e-5, 0.5, 0.99999, 0.999995, 9.999995,
-      99999.999995, 1e15, 9007199254740992.0 / 100000.0, 9.007199254740993e10,
-      9007199254740992.0, 1e21, 1e22, 123456789.123455, 4503599627370495.5,
+      1e-10,
+      -1e-10,
+      -4e-6,
+      -5e-6,
+      -6e-6,
+      5e-6,
+      4.999999999999999e-6,
+      0.015625,
+      0.046875,
+      -0.015625,
+      2.5e-5,
+      7.5e-5,
+      0.5,
+      0.99999,
+      0.999995,
+      9.999995,
+      99999.999995,
+      1e15,
+      9007199254740992.0 / 100000.0,
+      9.007199254740993e10,
+      9007199254740992.0,
+      1e21,
+      1e22,
+      123456789.123455,
+      4503599627370495.5,
   };
   for (const double v : values) agrees(v);
 }
@@ -68,8 +98,7 @@ TEST(WriteFixed5, NanIsNeverSigned) {
   const double minus_nan = -std::numeric_limits<double>::quiet_NaN();
   ASSERT_TRUE(std::signbit(minus_nan));
   EXPECT_EQ(fast(minus_nan), "nan");
-  EXPECT_EQ(fast(std::numeric_limits<double>::infinity() -
-                 std::numeric_limits<double>::infinity()),
+  EXPECT_EQ(fast(std::numeric_limits<double>::infinity() - std::numeric_limits<double>::infinity()),
             "nan");
 }
 

@@ -41,19 +41,45 @@ TEST(ParseNumber, TokensAndTheirReadings) {
     std::optional<double> value;
   };
   const Case cases[] = {
-      {"12", 12.0},         {"12,5", 12.5},        {"12.5", 12.5},
-      {"-0,25", -0.25},     {"+3", 3.0},           {",5", 0.5},
-      {"5.", 5.0},          {"1e3", 1000.0},       {"1,5E-2", 0.015},
-      {"-2e+1", -20.0},     {"0,000001", 1e-6},    {"inf", inf},
-      {"-Infinity", -inf},  {"INF", inf},          {"1e400", inf},
-      {"-1e400", -inf},     {"1e-400", 0.0},       {"-1e-400", -0.0},
-      {"-0", -0.0},         {"007", 7.0},          {"1e99999999999999999999", inf},
-      {"1,2,3", std::nullopt}, {"1.2,3", std::nullopt}, {"+-5", std::nullopt},
-      {"--5", std::nullopt},   {"abc", std::nullopt},   {"", std::nullopt},
-      {",", std::nullopt},     {"-", std::nullopt},     {"e5", std::nullopt},
-      {"1e", std::nullopt},    {"1e+", std::nullopt},   {"1e5.5", std::nullopt},
-      {"0x10", std::nullopt},  {"12kg", std::nullopt},  {"infinit", std::nullopt},
-      {"nan(1)", std::nullopt}, {"1 2", std::nullopt},  {"١٢", std::nullopt},
+      {"12", 12.0},
+      {"12,5", 12.5},
+      {"12.5", 12.5},
+      {"-0,25", -0.25},
+      {"+3", 3.0},
+      {",5", 0.5},
+      {"5.", 5.0},
+      {"1e3", 1000.0},
+      {"1,5E-2", 0.015},
+      {"-2e+1", -20.0},
+      {"0,000001", 1e-6},
+      {"inf", inf},
+      {"-Infinity", -inf},
+      {"INF", inf},
+      {"1e400", inf},
+      {"-1e400", -inf},
+      {"1e-400", 0.0},
+      {"-1e-400", -0.0},
+      {"-0", -0.0},
+      {"007", 7.0},
+      {"1e99999999999999999999", inf},
+      {"1,2,3", std::nullopt},
+      {"1.2,3", std::nullopt},
+      {"+-5", std::nullopt},
+      {"--5", std::nullopt},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {",", std::nullopt},
+      {"-", std::nullopt},
+      {"e5", std::nullopt},
+      {"1e", std::nullopt},
+      {"1e+", std::nullopt},
+      {"1e5.5", std::nullopt},
+      {"0x10", std::nullopt},
+      {"12kg", std::nullopt},
+      {"infinit", std::nullopt},
+      {"nan(1)", std::nullopt},
+      {"1 2", std::nullopt},
+      {"١٢", std::nullopt},
   };
   for (const Case& c : cases) {
     const std::optional<double> got = input::parse_number(c.token);
@@ -80,11 +106,16 @@ TEST(ParseNumber, AgreesWithStrtodOnRandomTokens) {
       const int n = length(random);
       for (int k = 0; k < n; ++k) token.push_back(alphabet[pick(random)]);
     } else {
+      if (random() % 2 == 0) token.push_back('-');
       const int digits = digit_count(random);
-      for (int k = 0; k < digits; ++k) token.push_back(static_cast<char>('0' + random() % 10));
-      if (random() % 2 == 0) token.insert(random() % token.size(), 1, random() % 2 ? ',' : '.');
-      token += "e" + std::to_string(edge_exponent(random));
-      if (random() % 2 == 0) token.insert(0, "-");
+      const int separator_at = static_cast<int>(random() % (digits + 1));
+      const char separator = random() % 2 == 0 ? ',' : '.';
+      for (int k = 0; k < digits; ++k) {
+        if (k == separator_at) token.push_back(separator);
+        token.push_back(static_cast<char>('0' + random() % 10));
+      }
+      token.push_back('e');
+      token += std::to_string(edge_exponent(random));
     }
     const std::optional<double> got = input::parse_number(token);
     const std::optional<double> expected = strtod_reading(token);
@@ -122,8 +153,8 @@ TEST_F(TokenReaderTest, SplitsOnAnyWhiteSpaceAndSkipsOverlongTokens) {
   input::TokenReader reader(stream_);
   using Status = input::TokenReader::Status;
   const std::pair<Status, std::string> expected[] = {
-      {Status::kToken, "1,5"}, {Status::kToken, "2"},   {Status::kToken, "3"},
-      {Status::kTooLong, ""},  {Status::kToken, "4"},   {Status::kToken, longest},
+      {Status::kToken, "1,5"}, {Status::kToken, "2"}, {Status::kToken, "3"},
+      {Status::kTooLong, ""},  {Status::kToken, "4"}, {Status::kToken, longest},
       {Status::kEnd, ""},      {Status::kEnd, ""},
   };
   for (const auto& [status, token] : expected) {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,8 +46,8 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* shm = "/dev/shm";
-    std::string pattern = (fs::is_directory(shm) ? std::string(shm) : std::string("/tmp")) +
-                          "/program_test_XXXXXX";
+    std::string pattern =
+        (fs::is_directory(shm) ? std::string(shm) : std::string("/tmp")) + "/program_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
     work_ = root_ / "work";
@@ -60,9 +60,8 @@ class ProgramTest : public ::testing::Test {
   Outcome run(const std::string& input, const std::string& locale = "C.UTF-8") {
     std::ofstream(root_ / "in", std::ios::binary) << input;
     const std::string command = "cd '" + work_.string() + "' && LC_ALL=" + locale + " '" +
-                                TRAJECTORY_PROGRAM + "' <'" + (root_ / "in").string() +
-                                "' >'" + (root_ / "out").string() + "' 2>'" +
-                                (root_ / "err").string() + "'";
+                                TRAJECTORY_PROGRAM + "' <'" + (root_ / "in").string() + "' >'" +
+                                (root_ / "out").string() + "' 2>'" + (root_ / "err").string() + "'";
     const int raw = std::system(command.c_str());
     Outcome result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -89,15 +88,15 @@ TEST_F(ProgramTest, TablesMatchTheReferenceByteForByte) {
   };
   const Case cases[] = {
       {"1\n20\n45\n0,1\n0,01\n0,1\n", "normal"},
-      {"1 20 45 0.1 0.01 0.1", "normal"},         // points, typed ahead, no final newline
-      {"1 20 0 0,1 0,01 0,1\n", "launch_only"},     // horizontal throw
-      {"1 20 -30 0,1 0,01 0,1\n", "launch_only"},   // downwards
+      {"1 20 45 0.1 0.01 0.1", "normal"},          // points, typed ahead, no final newline
+      {"1 20 0 0,1 0,01 0,1\n", "launch_only"},    // horizontal throw
+      {"1 20 -30 0,1 0,01 0,1\n", "launch_only"},  // downwards
       {"1 20 180 0,1 0,01 0,1\n", "launch_only"},
-      {"1 0 45 0,1 0,01 0,1\n", "launch_only"},     // no speed
-      {"1 20 45 0,1 0,01 inf\n", "launch_only"},    // infinite step: nan at once
-      {"1 1 45 0,1 0,01 0,015625\n", "ties"},       // exact ties at the fifth decimal
+      {"1 0 45 0,1 0,01 0,1\n", "launch_only"},   // no speed
+      {"1 20 45 0,1 0,01 inf\n", "launch_only"},  // infinite step: nan at once
+      {"1 1 45 0,1 0,01 0,015625\n", "ties"},     // exact ties at the fifth decimal
       {"1 20 45 0 0 0,1\n", "no_drag"},
-      {"1 10 45 0,1 -1000 0,1\n", "blow_up"},       // 300-digit numbers, then inf
+      {"1 10 45 0,1 -1000 0,1\n", "blow_up"},  // 300-digit numbers, then inf
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -119,8 +118,8 @@ TEST_F(ProgramTest, RandomThrowsMatchThePrintfBaseline) {
   const fs::path reference = root_ / "reference";
   fs::create_directory(reference);
   for (int i = 0; i < 40; ++i) {
-    const double in[6] = {mass(random),        speed(random),       angle(random),
-                          k_linear(random),    k_quadratic(random), steps[random() % 5]};
+    const double in[6] = {mass(random),     speed(random),       angle(random),
+                          k_linear(random), k_quadratic(random), steps[random() % 5]};
     std::string typed, args;
     for (const double v : in) {
       char text[64];
@@ -133,9 +132,9 @@ TEST_F(ProgramTest, RandomThrowsMatchThePrintfBaseline) {
       typed += with_comma + "\n";
     }
     SCOPED_TRACE(args);
-    ASSERT_EQ(std::system(("cd '" + reference.string() + "' && '" PRINTF_BASELINE "'" + args)
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("cd '" + reference.string() + "' && '" PRINTF_BASELINE "'" + args).c_str()),
+        0);
     ASSERT_EQ(run(typed).status, 0);
     for (int n = 1; n <= 4; ++n) {
       const std::string name = "problem" + std::to_string(n) + ".txt";
@@ -151,8 +150,8 @@ TEST_F(ProgramTest, ConsoleIsCp1251OutsideUtf8Locales) {
     EXPECT_EQ(r.status, 0);
     std::ofstream(root_ / "cp1251", std::ios::binary) << r.out;
     const std::string decoded_path = (root_ / "decoded").string();
-    ASSERT_EQ(std::system(("iconv -f CP1251 -t UTF-8 '" + (root_ / "cp1251").string() +
-                           "' > '" + decoded_path + "'")
+    ASSERT_EQ(std::system(("iconv -f CP1251 -t UTF-8 '" + (root_ / "cp1251").string() + "' > '" +
+                           decoded_path + "'")
                               .c_str()),
               0);
     EXPECT_EQ(read(decoded_path), kPrompts + done(1) + done(2) + done(3) + done(4) + kPause)

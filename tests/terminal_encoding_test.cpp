@@ -10,10 +10,12 @@ TEST(TerminalEncoding, RecognisesUtf8Codesets) {
     bool utf8;
   };
   const Case cases[] = {
-      {"ru_RU.UTF-8", true}, {"C.utf8", true},       {"en_US.UTF-8@euro", true},
-      {"UTF-8", true},       {"ru_RU.Utf8", true},   {"ru_RU.CP1251", false},
-      {"ru_RU", false},      {"C", false},           {"POSIX", false},
-      {"", false},           {"ru_RU.UTF-16", false}, {"utf8x", false},
+      {"ru_RU.UTF-8", true},      {"C.utf8", true},
+      {"en_US.UTF-8@euro", true}, {"UTF-8", true},
+      {"ru_RU.Utf8", true},       {"ru_RU.CP1251", false},
+      {"ru_RU", false},           {"C", false},
+      {"POSIX", false},           {"", false},
+      {"ru_RU.UTF-16", false},    {"utf8x", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(terminal_encoding::names_utf8(c.value), c.utf8) << c.value;

@@ -61,8 +61,8 @@ TEST_F(FrameTest, WritesEveryPointAboveMinusEpsAndStopsAtTheFirstBelow) {
   // -5e-11 is above -eps and is written (as "-0,00000"); -1e-10 is not.
   Scripted model{{1.0, 2.0, -5e-11, -1e-10, 3.0}};
   EXPECT_EQ(trajectory::run_table(spec_, 0.25, model), table::Outcome::kComplete);
-  EXPECT_EQ(read("table.txt"), "title\n" + row(0, 0, 0) + row(0.25, 0.25, 1) +
-                                   row(0.5, 0.5, 2) + row(0.75, 0.75, -5e-11));
+  EXPECT_EQ(read("table.txt"), "title\n" + row(0, 0, 0) + row(0.25, 0.25, 1) + row(0.5, 0.5, 2) +
+                                   row(0.75, 0.75, -5e-11));
   EXPECT_NE(read("table.txt").find("-0,00000)"), std::string::npos);
 }
 
@@ -95,7 +95,8 @@ TEST_F(FrameTest, CutsTheTableBeforeTheRowThatWouldPassTheLimit) {
     EXPECT_EQ(trajectory::run_table(spec_, 1.0, model, limit), table::Outcome::kCut);
     const std::string written = read("table.txt");
     EXPECT_LE(written.size(), limit);
-    EXPECT_EQ(written, limit >= first.size() ? first : first.substr(0, first.size() - row(2, 2, 1).size()));
+    EXPECT_EQ(written,
+              limit >= first.size() ? first : first.substr(0, first.size() - row(2, 2, 1).size()));
   }
 }
 
