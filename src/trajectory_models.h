@@ -33,13 +33,13 @@ struct LinearDragVerlet {
   double vx, vy;
   double x_prev, y_prev;
 
-  LinearDragVerlet(double mass, double speed, double angle, double k, double dt)
+  LinearDragVerlet(double mass, double speed, double angle, double k, double step)
       : k_per_mass(k / mass),
-        dt(dt),
+        dt(step),
         vx(std::cos(angle) * speed),
         vy(std::sin(angle) * speed),
-        x_prev(-vx * dt),
-        y_prev(-vy * dt) {}
+        x_prev(-vx * step),
+        y_prev(-vy * step) {}
 
   Position update(double /*t*/) {
     const double x_new = 2 * x - x_prev - k_per_mass * vx * dt * dt;
@@ -58,8 +58,8 @@ struct LinearDragVerlet {
 struct LinearDragExact {
   double mass, k, vx0, vy0;
 
-  LinearDragExact(double mass, double speed, double angle, double k)
-      : mass(mass), k(k), vx0(std::cos(angle) * speed), vy0(std::sin(angle) * speed) {}
+  LinearDragExact(double body_mass, double speed, double angle, double drag)
+      : mass(body_mass), k(drag), vx0(std::cos(angle) * speed), vy0(std::sin(angle) * speed) {}
 
   Position update(double t) const {
     // The two exponents are formed differently on purpose: -k*t/m for x,
@@ -78,14 +78,14 @@ struct QuadraticDragVerlet {
   double vx, vy, v;
   double x_prev, y_prev;
 
-  QuadraticDragVerlet(double mass, double speed, double angle, double k, double dt)
+  QuadraticDragVerlet(double mass, double speed, double angle, double k, double step)
       : k_per_mass(k / mass),
-        dt(dt),
+        dt(step),
         vx(std::cos(angle) * speed),
         vy(std::sin(angle) * speed),
         v(speed),
-        x_prev(-vx * dt),
-        y_prev(-vy * dt) {}
+        x_prev(-vx * step),
+        y_prev(-vy * step) {}
 
   Position update(double /*t*/) {
     const double x_new = 2 * x - x_prev - k_per_mass * vx * v * dt * dt;

@@ -1,0 +1,90 @@
+// The console on Windows.
+//
+// The runtime library is switched to the Russian locale, and the console's
+// input and output code pages to 1251 for the run (and back at exit), so the
+// program's CP1251 bytes show as Cyrillic.  Files and the console are text
+// streams: every "\n" becomes CR LF.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform.h"
+
+namespace platform {
+namespace {
+
+constexpr UINT kCp1251 = 1251;
+
+UINT g_saved_output_cp = 0;
+UINT g_saved_input_cp = 0;
+
+void restore_code_pages() {
+  if (g_saved_output_cp != 0) SetConsoleOutputCP(g_saved_output_cp);
+  if (g_saved_input_cp != 0) SetConsoleCP(g_saved_input_cp);
+}
+
+bool is_modifier(WORD virtual_key) {
+  switch (virtual_key) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+    case VK_LWIN:
+    case VK_RWIN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void start_console() {
+  std::setlocale(LC_ALL, "Russian");
+  // Without a console (output redirected, no window) these fail and change
+  // nothing; the bytes are CP1251 either way.
+  g_saved_output_cp = GetConsoleOutputCP();
+  g_saved_input_cp = GetConsoleCP();
+  if (g_saved_output_cp != 0 || g_saved_input_cp != 0) {
+    SetConsoleOutputCP(kCp1251);
+    SetConsoleCP(kCp1251);
+    std::atexit(restore_code_pages);
+  }
+}
+
+void write_console(Stream stream, std::string_view cp1251_text) {
+  std::fflush(stream == Stream::kOut ? stderr : stdout);
+  std::FILE* file = stream == Stream::kOut ? stdout : stderr;
+  std::fwrite(cp1251_text.data(), 1, cp1251_text.size(), file);
+  std::fflush(file);
+}
+
+void pause(std::string_view cp1251_invitation) {
+  write_console(Stream::kOut, cp1251_invitation);
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (input != INVALID_HANDLE_VALUE && input != nullptr && GetConsoleMode(input, &mode)) {
+    // A key press, as the command interpreter's "pause" takes it: the first
+    // key that goes down, other than a lone modifier.
+    for (;;) {
+      INPUT_RECORD record{};
+      DWORD read = 0;
+      if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) break;
+      if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+          !is_modifier(record.Event.KeyEvent.wVirtualKeyCode)) {
+        break;
+      }
+    }
+  }
+  write_console(Stream::kOut, "\n");
+}
+
+int text_line_end_bytes() { return 2; }
+
+}  // namespace platform

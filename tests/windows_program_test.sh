@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The Windows program end to end, run from Linux under Wine: the same tables
+# as on Linux but with CR LF line ends, the console in CP1251, the failures.
+#
+#   windows_program_test.sh EMULATOR PROGRAM.exe FIXTURE_DIR
+set -uo pipefail
+emulator=$1
+program=$2
+fixtures=$3
+
+ram=/dev/shm
+[ -d "$ram" ] || ram=${TMPDIR:-/tmp}
+root=$(mktemp -d "$ram/windows_program_test.XXXXXX")
+trap 'rm -rf "$root"' EXIT
+
+# One Wine prefix and one Wine server for the whole test.
+if [ -n "${WINEPREFIX:-}" ] && [ ! -d "$WINEPREFIX" ]; then
+  "$emulator" wineboot -i >/dev/null 2>&1 || true
+fi
+wineserver -p 60 >/dev/null 2>&1 || true
+
+passed=0
+failed=0
+fail() {
+  echo "FAILED: $*"
+  failed=$((failed + 1))
+}
+
+# run INPUT: the program in a fresh $root/work, input from $root/in.
+run() {
+  rm -rf "$root/work"
+  mkdir "$root/work"
+  printf '%s' "$1" >"$root/in"
+  (cd "$root/work" && "$emulator" "$program" <"$root/in" >"$root/out" 2>"$root/err")
+  status=$?
+}
+
+crlf() { sed 's/$/\r/' "$1"; }
+cp1251_crlf() { printf '%s' "$1" | iconv -f UTF-8 -t CP1251 | sed 's/$/\r/'; }
+
+prompts='Введите массу тела в кг. 
+Введите скорость броска в м/с.
+Введите угол броска в градусах.
+Введите коэффициент пропорциональности скорость ветра при линейной зависимости.
+Введите коэффициент пропорциональности скорость ветра при квадратичной зависимости.
+Введите величину изменения времени (dt) в секундах.
+'
+done_text() { printf 'Задача %s решена. Ответ в файле problem%s.txt\n' "$1" "$1"; }
+pause_text='Для продолжения нажмите любую клавишу . . . 
+'
+all_done="$(done_text 1)
+$(done_text 2)
+$(done_text 3)
+$(done_text 4)
+"
+
+expect_tables() {  # FIXTURE NAME
+  local n
+  for n in 1 2 3 4; do
+    if ! cmp -s <(crlf "$fixtures/$1/problem$n.txt") "$root/work/problem$n.txt"; then
+      fail "$2: problem$n.txt differs from fixture $1 with CR LF line ends"
+      return
+    fi
+  done
+  passed=$((passed + 1))
+}
+
+expect_console() {  # EXPECTED_UTF8 NAME
+  if cmp -s <(cp1251_crlf "$1") "$root/out"; then
+    passed=$((passed + 1))
+  else
+    fail "$2: console output is not the expected CP1251 text with CR LF"
+  fi
+}
+
+expect_status() {  # STATUS NAME
+  if [ "$status" -eq "$1" ]; then
+    passed=$((passed + 1))
+  else
+    fail "$2: exit status $status, expected $1"
+  fi
+}
+
+# The tables, byte for byte.
+while IFS='|' read -r input fixture; do
+  run "$input"
+  expect_status 0 "$input"
+  expect_tables "$fixture" "$input"
+  expect_console "$prompts$all_done$pause_text" "$input"
+done <<'CASES'
+1 20 45 0,1 0,01 0,1|normal
+1 20 45 0.1 0.01 0.1|normal
+1 20 0 0,1 0,01 0,1|launch_only
+1 20 -30 0,1 0,01 0,1|launch_only
+1 0 45 0,1 0,01 0,1|launch_only
+1 20 45 0,1 0,01 inf|launch_only
+1 1 45 0,1 0,01 0,015625|ties
+1 20 45 0 0 0,1|no_drag
+1 10 45 0,1 -1000 0,1|blow_up
+CASES
+
+# A refused step is asked again.
+run $'1 20 45 0,1 0,01 0 0,1\n'
+expect_status 0 "zero step"
+expect_tables normal "zero step"
+grep -q "$(printf 'dt' )" "$root/err" || fail "zero step: no message on stderr"
+
+# The input ends early: status 1, no file.
+run $'1 20 45\n'
+expect_status 1 "early end"
+[ -z "$(ls -A "$root/work")" ] || fail "early end: files were created"
+
+# A directory in the way of problem3.txt.
+rm -rf "$root/work" && mkdir -p "$root/work/problem3.txt"
+printf '1 20 45 0,1 0,01 0,1\n' >"$root/in"
+(cd "$root/work" && "$emulator" "$program" <"$root/in" >"$root/out" 2>"$root/err")
+status=$?
+expect_status 2 "directory in the way"
+grep -q 'problem3.txt' "$root/err" || fail "directory in the way: stderr does not name the file"
+expect_console "$prompts$(done_text 1)
+$(done_text 2)
+$(done_text 4)
+$pause_text" "directory in the way"
+
+# An endless table stops at 1 GiB, counting CR LF as two bytes, on a whole row.
+run $'1 10 45 -1000 0,01 1\n'
+expect_status 2 "cut table"
+size=$(stat -c %s "$root/work/problem3.txt")
+if [ "$size" -le 1073741824 ] && [ "$size" -gt $((1073741824 - 200)) ] &&
+  [ "$(tail -c 2 "$root/work/problem3.txt" | od -An -c | tr -d ' ')" = '\r\n' ]; then
+  passed=$((passed + 1))
+else
+  fail "cut table: problem3.txt has $size bytes"
+fi
+
+echo "windows: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
