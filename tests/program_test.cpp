@@ -56,15 +56,18 @@ class ProgramTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   // Runs the program in work_ with the given standard input; the console
-  // encoding follows `locale` (LC_ALL).
+  // encoding follows `locale` (LC_ALL).  A run that does not end within two
+  // minutes is killed and reported with status 124.
   Outcome run(const std::string& input, const std::string& locale = "C.UTF-8") {
     std::ofstream(root_ / "in", std::ios::binary) << input;
-    const std::string command = "cd '" + work_.string() + "' && LC_ALL=" + locale + " '" +
-                                TRAJECTORY_PROGRAM + "' <'" + (root_ / "in").string() + "' >'" +
-                                (root_ / "out").string() + "' 2>'" + (root_ / "err").string() + "'";
+    const std::string command = "cd '" + work_.string() + "' && LC_ALL=" + locale +
+                                " timeout -s KILL 120 '" + TRAJECTORY_PROGRAM + "' <'" +
+                                (root_ / "in").string() + "' >'" + (root_ / "out").string() +
+                                "' 2>'" + (root_ / "err").string() + "'";
     const int raw = std::system(command.c_str());
     Outcome result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (result.status > 128) result.status = -1;  // killed by a signal (timeout's 137)
     result.out = read(root_ / "out");
     result.err = read(root_ / "err");
     return result;
@@ -254,6 +257,163 @@ TEST_F(ProgramTest, EndlessTableIsCutAtOneGibibyte) {
   std::ifstream in(work_ / "problem3.txt", std::ios::binary);
   in.seekg(-1, std::ios::end);
   EXPECT_EQ(in.get(), '\n');
+}
+
+// Random dialogues: numbers with either separator, zeros where they are
+// refused, near-numbers, junk bytes, huge tokens, odd white space, and input
+// that ends early.  The program never crashes or hangs, asks exactly once per
+// token it reads, exits 0 only when six numbers were taken and all four tables
+// are complete, and never leaves a table without its title line.
+class RandomDialogue {
+ public:
+  explicit RandomDialogue(std::uint64_t seed) : random_(seed) {}
+
+  std::string input;
+  int answers = 0;      // numbers the program must take (at most six)
+  int tokens_read = 0;  // tokens it reads up to the sixth answer
+
+  void generate() {
+    const bool end_early = chance(0.3);
+    const int stop_after = end_early ? static_cast<int>(random_() % 6) : 6;
+    while (answers < stop_after) {
+      space();
+      ++tokens_read;
+      const double kind = uniform(0, 1);
+      if (kind < 0.55) {
+        number();
+      } else if (kind < 0.75) {
+        input += pick({"1,2,3", "+-5", "1e", "e5", "1..2", ",", "-", "12kg", "0x10", "1e+", "--1",
+                       "1,5.", "inf1", "nan(1)", "\xD0\xB0",
+                       "1\xC2\xA0"
+                       "5"});
+      } else if (kind < 0.95) {
+        junk();
+      } else {
+        input += std::string(4097 + random_() % 20000, '7');
+      }
+    }
+    if (end_early && chance(0.5)) {
+      space();
+      junk();  // a last refused token before the end
+      ++tokens_read;
+    }
+    if (chance(0.5)) space();
+  }
+
+ private:
+  bool chance(double p) { return uniform(0, 1) < p; }
+  double uniform(double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(random_);
+  }
+  std::string pick(std::initializer_list<const char*> list) {
+    return *(list.begin() + random_() % list.size());
+  }
+  void space() {
+    const int n = 1 + static_cast<int>(random_() % 3);
+    for (int i = 0; i < n; ++i) input += pick({" ", "\t", "\n", "\r\n", "\v", "\f", "  \n"});
+  }
+  void junk() {
+    input.push_back('#');
+    const int n = static_cast<int>(random_() % 12);
+    for (int i = 0; i < n; ++i) {
+      char c = static_cast<char>(random_() % 256);
+      if (c == ' ' || (c >= '\t' && c <= '\r')) c = '?';
+      input.push_back(c);
+    }
+  }
+  void number() {
+    // The question this token answers decides what a sensible value is.
+    const int question = answers;
+    double value = 0;
+    bool zero = false;
+    switch (question) {
+      case 0:
+        value = uniform(0.1, 5);
+        zero = chance(0.15);
+        break;
+      case 1:
+        value = uniform(0, 30);
+        break;
+      case 2:
+        value = uniform(-200, 200);
+        break;
+      case 3:
+        value = uniform(0, 1);
+        break;
+      case 4:
+        value = uniform(0, 0.05);
+        break;
+      default:
+        value = chance(0.03) ? -uniform(0.01, 0.2) : uniform(0.005, 0.2);
+        zero = chance(0.15);
+        break;
+    }
+    char text[64];
+    if (zero) {
+      input += pick({"0", "-0", "0,0", "0.000", "0e7", "+0"});
+      if (question != 0 && question != 5) ++answers;
+      return;
+    }
+    std::snprintf(text, sizeof text, chance(0.2) ? "%.6e" : "%.6f", value);
+    std::string s = text;
+    if (chance(0.6)) {
+      if (const auto point = s.find('.'); point != std::string::npos) s[point] = ',';
+    }
+    if (value >= 0 && chance(0.1)) s.insert(s.begin(), '+');
+    input += s;
+    ++answers;
+  }
+
+  std::mt19937_64 random_;
+};
+
+TEST_F(ProgramTest, RandomDialoguesNeverBreakIt) {
+  std::string titles[4];
+  for (int n = 1; n <= 4; ++n) {
+    const std::string fixture =
+        read(fs::path(FIXTURE_DIR) / "normal" / ("problem" + std::to_string(n) + ".txt"));
+    titles[n - 1] = fixture.substr(0, fixture.find('\n') + 1);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  int dialogues = 0;
+  for (std::uint64_t seed = 1; seed <= 1000; ++seed) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(90)) break;
+    RandomDialogue dialogue(seed);
+    dialogue.generate();
+    fs::remove_all(work_);
+    fs::create_directory(work_);
+    const Outcome r = run(dialogue.input);
+    ++dialogues;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ASSERT_NE(r.status, -1) << "crashed or hung";
+    std::size_t prompts = 0;
+    for (std::size_t at = r.out.find("Введите"); at != std::string::npos;
+         at = r.out.find("Введите", at + 1)) {
+      ++prompts;
+    }
+    if (dialogue.answers < 6) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(prompts, static_cast<std::size_t>(dialogue.tokens_read) + 1);
+      EXPECT_TRUE(fs::is_empty(work_)) << "files written without six numbers";
+      EXPECT_NE(r.err.find("ввод закончился"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(prompts, static_cast<std::size_t>(dialogue.tokens_read));
+    for (int n = 1; n <= 4; ++n) {
+      const std::string table = read(work_ / ("problem" + std::to_string(n) + ".txt"));
+      EXPECT_EQ(table.substr(0, titles[n - 1].size()), titles[n - 1]) << "problem " << n;
+    }
+    const bool all_done = r.out.find(done(1) + done(2) + done(3) + done(4)) != std::string::npos;
+    if (r.status == 0) {
+      EXPECT_TRUE(all_done);
+    } else {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_FALSE(all_done);
+      EXPECT_NE(r.err.find("не решена до конца"), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_GE(dialogues, 50);
+  std::printf("%d random dialogues\n", dialogues);
 }
 
 }  // namespace
