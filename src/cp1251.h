@@ -45,7 +45,7 @@ constexpr char32_t decode(unsigned char byte) {
 constexpr unsigned char encode(char32_t code_point) {
   if (code_point < 0x80) return static_cast<unsigned char>(code_point);
   for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
-    if (kHighHalf[i] == code_point && code_point != 0) {
+    if (kHighHalf[i] == code_point) {  // never 0 here: code_point >= 0x80
       return static_cast<unsigned char>(0x80 + i);
     }
   }
@@ -58,7 +58,7 @@ struct Text {
   std::array<char, N> bytes{};
   std::size_t size = 0;
 
-  consteval Text(const char (&utf8)[N]) {  // NOLINT: implicit by design
+  consteval explicit Text(const char (&utf8)[N]) {
     std::size_t i = 0;
     while (i + 1 < N) {  // the last element is the terminating zero
       const auto lead = static_cast<unsigned char>(utf8[i]);
@@ -85,7 +85,7 @@ struct Text {
     }
   }
 
-  constexpr std::string_view view() const { return {bytes.data(), size}; }
+  [[nodiscard]] constexpr std::string_view view() const { return {bytes.data(), size}; }
   constexpr operator std::string_view() const { return view(); }  // NOLINT
 };
 

@@ -7,8 +7,10 @@ namespace decimal {
 
 char* write_fixed5_exact(char* out, double v) {
   if (std::isnan(v)) {
-    std::memcpy(out, "nan", 3);
-    return out + 3;
+    *out++ = 'n';
+    *out++ = 'a';
+    *out++ = 'n';
+    return out;
   }
   // to_chars with a precision is specified to give printf's digits: exact
   // rounding of the binary value, ties to even, "inf" and "-inf".

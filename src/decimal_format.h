@@ -32,7 +32,9 @@ inline constexpr char kDigitPairs[] =
     "37383940414243444546474849505152535455565758596061626364656667686970717273"
     "74757677787980818283848586878889909192939495969798990";
 
-inline void write_pair(char* out, unsigned value) { std::memcpy(out, kDigitPairs + 2 * value, 2); }
+inline void write_pair(char* out, unsigned value) {
+  std::memcpy(out, kDigitPairs + std::size_t{2} * value, 2);
+}
 
 // Writes the decimal digits of value (no leading zeros; "0" for zero).
 inline char* write_unsigned(char* out, std::uint64_t value) {

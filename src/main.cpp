@@ -1,8 +1,11 @@
 // The console dialogue: six questions, the four tables, the final pause.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
+#include "console.h"
 #include "cp1251.h"
 #include "number_input.h"
 #include "platform.h"
@@ -53,7 +56,7 @@ constexpr cp1251::Text kPauseInvitation{"Для продолжения нажм�
 // that is not a number or not allowed.  No value when the input ends.
 std::optional<double> ask(input::TokenReader& reader, const Question& question) {
   for (;;) {
-    platform::write_console(platform::Stream::kOut, question.prompt);
+    console::write(console::Stream::kOut, question.prompt);
     const input::TokenReader::Status status = reader.next();
     if (status == input::TokenReader::Status::kEnd) return std::nullopt;
     std::optional<double> value;
@@ -61,9 +64,9 @@ std::optional<double> ask(input::TokenReader& reader, const Question& question) 
       value = input::parse_number(reader.token());
     }
     if (!value) {
-      platform::write_console(platform::Stream::kErr, kNotANumber);
+      console::write(console::Stream::kErr, kNotANumber);
     } else if (question.refuse == Refuse::kZero && *value == 0) {
-      platform::write_console(platform::Stream::kErr, question.why_zero);
+      console::write(console::Stream::kErr, question.why_zero);
     } else {
       return value;
     }
@@ -85,7 +88,7 @@ int main() {
   for (int i = 0; i < 6; ++i) {
     const std::optional<double> value = ask(reader, questions[i]);
     if (!value) {
-      platform::write_console(platform::Stream::kErr, kInputEndedText);
+      console::write(console::Stream::kErr, kInputEndedText);
       return kInputEnded;
     }
     values[i] = *value;
@@ -105,10 +108,10 @@ int main() {
       trajectory::problem4(mass, speed, angle, kQuadratic, dt),
   };
 
-  platform::pause(kPauseInvitation);
+  console::pause(kPauseInvitation);
 
-  for (const table::Outcome outcome : outcomes) {
-    if (outcome != table::Outcome::kComplete) return kTableIncomplete;
-  }
-  return kAllTablesComplete;
+  const bool all_complete =
+      std::all_of(std::begin(outcomes), std::end(outcomes),
+                  [](table::Outcome o) { return o == table::Outcome::kComplete; });
+  return all_complete ? kAllTablesComplete : kTableIncomplete;
 }

@@ -37,7 +37,7 @@ class TokenReader {
   // kMaxTokenLength was skipped whole.  kEnd: the stream ended (or failed)
   // before any further token.
   Status next();
-  const std::string& token() const { return token_; }
+  [[nodiscard]] const std::string& token() const { return token_; }
 
  private:
   std::FILE* stream_;

@@ -6,11 +6,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
-#include <string>
 
-#include "cp1251.h"
 #include "platform.h"
 #include "terminal_encoding.h"
 
@@ -19,8 +17,6 @@ namespace {
 
 bool g_utf8_console = false;
 
-std::FILE* file_of(Stream stream) { return stream == Stream::kOut ? stdout : stderr; }
-
 }  // namespace
 
 void start_console() {
@@ -28,37 +24,22 @@ void start_console() {
       std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")));
 }
 
-void write_console(Stream stream, std::string_view cp1251_text) {
-  // Whatever is pending on the other stream goes first.
-  std::fflush(stream == Stream::kOut ? stderr : stdout);
-  std::FILE* file = file_of(stream);
-  if (g_utf8_console) {
-    const std::string utf8 = cp1251::to_utf8(cp1251_text);
-    std::fwrite(utf8.data(), 1, utf8.size(), file);
-  } else {
-    std::fwrite(cp1251_text.data(), 1, cp1251_text.size(), file);
-  }
-  std::fflush(file);
-}
+bool console_is_utf8() { return g_utf8_console; }
 
-void pause(std::string_view cp1251_invitation) {
-  write_console(Stream::kOut, cp1251_invitation);
+void wait_for_key() {
   termios saved{};
-  if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved) == 0) {
-    // One key, unechoed, with no Enter; Ctrl+C is a key like any other here,
-    // so the terminal is never left without its echo.
-    termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
-      char key = 0;
-      while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
-      }
-      tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    }
+  if (isatty(STDIN_FILENO) != 1 || tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  // One key, unechoed, with no Enter; Ctrl+C is a key like any other here,
+  // so the terminal is never left without its echo.
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
+  char key = 0;
+  while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
   }
-  write_console(Stream::kOut, "\n");
+  (void)tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
 int text_line_end_bytes() { return 1; }

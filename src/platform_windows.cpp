@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform.h"
@@ -58,31 +57,25 @@ void start_console() {
   }
 }
 
-void write_console(Stream stream, std::string_view cp1251_text) {
-  std::fflush(stream == Stream::kOut ? stderr : stdout);
-  std::FILE* file = stream == Stream::kOut ? stdout : stderr;
-  std::fwrite(cp1251_text.data(), 1, cp1251_text.size(), file);
-  std::fflush(file);
-}
+bool console_is_utf8() { return false; }
 
-void pause(std::string_view cp1251_invitation) {
-  write_console(Stream::kOut, cp1251_invitation);
+void wait_for_key() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
-  if (input != INVALID_HANDLE_VALUE && input != nullptr && GetConsoleMode(input, &mode)) {
-    // A key press, as the command interpreter's "pause" takes it: the first
-    // key that goes down, other than a lone modifier.
-    for (;;) {
-      INPUT_RECORD record{};
-      DWORD read = 0;
-      if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) break;
-      if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
-          !is_modifier(record.Event.KeyEvent.wVirtualKeyCode)) {
-        break;
-      }
+  if (input == INVALID_HANDLE_VALUE || input == nullptr || !GetConsoleMode(input, &mode)) {
+    return;  // redirected: nobody to press a key
+  }
+  // A key press, as the command interpreter's "pause" takes it: the first
+  // key that goes down, other than a lone modifier.
+  for (;;) {
+    INPUT_RECORD record{};
+    DWORD read = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) return;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+        !is_modifier(record.Event.KeyEvent.wVirtualKeyCode)) {
+      return;
     }
   }
-  write_console(Stream::kOut, "\n");
 }
 
 int text_line_end_bytes() { return 2; }

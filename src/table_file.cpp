@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console.h"
 #include "platform.h"
 
 namespace table {
@@ -27,14 +28,14 @@ TableFile::TableFile(std::string file_name, std::uint64_t max_bytes)
     return;
   }
   // The buffer below does the buffering; the stream passes it straight on.
-  std::setvbuf(file_, nullptr, _IONBF, 0);
+  (void)std::setvbuf(file_, nullptr, _IONBF, 0);  // if refused, the stream buffers too
   buffer_ = std::make_unique<char[]>(kBufferBytes);
   next_ = buffer_.get();
   free_ = kBufferBytes;
 }
 
 TableFile::~TableFile() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr) (void)std::fclose(file_);  // only after a failure already reported
 }
 
 void TableFile::write_title(std::string_view cp1251_title) {
@@ -76,7 +77,7 @@ Outcome TableFile::close() {
 void TableFile::fail(std::string_view what, int error_number) {
   failed_ = true;
   if (file_ != nullptr) {
-    std::fclose(file_);
+    (void)std::fclose(file_);  // the first failure is the one reported
     file_ = nullptr;
   }
   std::string message(what);
@@ -86,7 +87,7 @@ void TableFile::fail(std::string_view what, int error_number) {
     message += std::strerror(error_number);
   }
   message += '\n';
-  platform::write_console(platform::Stream::kErr, message);
+  console::write(console::Stream::kErr, message);
 }
 
 }  // namespace table

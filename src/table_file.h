@@ -27,7 +27,7 @@ inline constexpr std::string_view kRowEnd{")\n"};
 
 inline constexpr std::size_t kMaxRowLength = kRowStart.size + kRowMiddle.size +
                                              kRowSeparator.size() + kRowEnd.size() +
-                                             3 * decimal::kMaxFixed5Length;
+                                             std::size_t{3} * decimal::kMaxFixed5Length;
 
 // Writes one row for time t and position (x, y); returns its end.
 inline char* write_row(char* out, double t, double x, double y) {
@@ -58,7 +58,7 @@ class TableFile {
   TableFile& operator=(const TableFile&) = delete;
 
   // Whether writing goes on: false once the file failed or reached its limit.
-  bool writable() const { return file_ != nullptr && !cut_; }
+  [[nodiscard]] bool writable() const { return file_ != nullptr && !cut_; }
 
   void write_title(std::string_view cp1251_title);
 
@@ -81,8 +81,8 @@ class TableFile {
   // Writes out the rest and closes the file.
   Outcome close();
 
-  const std::string& file_name() const { return file_name_; }
-  std::uint64_t max_bytes() const { return max_bytes_; }
+  [[nodiscard]] const std::string& file_name() const { return file_name_; }
+  [[nodiscard]] std::uint64_t max_bytes() const { return max_bytes_; }
 
  private:
   bool drain();

@@ -1,5 +1,8 @@
 #include "terminal_encoding.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace terminal_encoding {
 namespace {
 
@@ -28,10 +31,11 @@ bool names_utf8(std::string_view locale_value) {
 }
 
 std::string_view effective_ctype(const char* lc_all, const char* lc_ctype, const char* lang) {
-  for (const char* value : {lc_all, lc_ctype, lang}) {
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return {};
+  const std::initializer_list<const char*> variables = {lc_all, lc_ctype, lang};
+  const auto* const set = std::find_if(variables.begin(), variables.end(), [](const char* value) {
+    return value != nullptr && *value != '\0';
+  });
+  return set != variables.end() ? std::string_view(*set) : std::string_view();
 }
 
 }  // namespace terminal_encoding

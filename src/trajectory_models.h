@@ -20,7 +20,9 @@ struct FreeFlight {
 
   FreeFlight(double speed, double angle) : speed(speed), c(std::cos(angle)), s(std::sin(angle)) {}
 
-  Position update(double t) const { return {speed * t * c, speed * t * s - g * t * t / 2}; }
+  [[nodiscard]] Position update(double t) const {
+    return {speed * t * c, speed * t * s - g * t * t / 2};
+  }
 };
 
 // Drag force -k*v, position Verlet.  The velocity in the drag term is the
@@ -41,7 +43,7 @@ struct LinearDragVerlet {
         x_prev(-vx * step),
         y_prev(-vy * step) {}
 
-  Position update(double /*t*/) {
+  [[nodiscard]] Position update(double /*t*/) {
     const double x_new = 2 * x - x_prev - k_per_mass * vx * dt * dt;
     const double y_new = 2 * y - y_prev - (k_per_mass * vy + g) * dt * dt;
     vx = (x_new - x_prev) / (2 * dt);
@@ -61,7 +63,7 @@ struct LinearDragExact {
   LinearDragExact(double body_mass, double speed, double angle, double drag)
       : mass(body_mass), k(drag), vx0(std::cos(angle) * speed), vy0(std::sin(angle) * speed) {}
 
-  Position update(double t) const {
+  [[nodiscard]] Position update(double t) const {
     // The two exponents are formed differently on purpose: -k*t/m for x,
     // -(k/m)*t for y.
     const double x = (1 - std::exp(-k * t / mass)) * (vx0 * mass / k);
@@ -87,7 +89,7 @@ struct QuadraticDragVerlet {
         x_prev(-vx * step),
         y_prev(-vy * step) {}
 
-  Position update(double /*t*/) {
+  [[nodiscard]] Position update(double /*t*/) {
     const double x_new = 2 * x - x_prev - k_per_mass * vx * v * dt * dt;
     const double y_new = 2 * y - y_prev - (k_per_mass * vy * v + g) * dt * dt;
     vx = (x_new - x_prev) / (2 * dt);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform.h"
+#include "console.h"
 
 namespace trajectory {
 namespace {
@@ -28,7 +28,7 @@ table::Outcome finish_table(const TableSpec& spec, table::TableFile& file) {
   const table::Outcome outcome = file.close();
   switch (outcome) {
     case table::Outcome::kComplete:
-      platform::write_console(platform::Stream::kOut, spec.done_message);
+      console::write(console::Stream::kOut, spec.done_message);
       break;
     case table::Outcome::kCut: {
       std::string message(kCutProblem.view());
@@ -38,7 +38,7 @@ table::Outcome finish_table(const TableSpec& spec, table::TableFile& file) {
       message += kCutReason.view();
       message += size_text(file.max_bytes());
       message += kCutEnd.view();
-      platform::write_console(platform::Stream::kErr, message);
+      console::write(console::Stream::kErr, message);
       break;
     }
     case table::Outcome::kFailed:
