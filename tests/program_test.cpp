@@ -416,4 +416,64 @@ TEST_F(ProgramTest, RandomDialoguesNeverBreakIt) {
   std::printf("%d random dialogues\n", dialogues);
 }
 
+// The companion that draws the tables, run where the tables are.
+TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
+  auto plot = [&]() {
+    const std::string command = "cd '" + work_.string() +
+                                "' && LC_ALL=C.UTF-8 '" TRAJECTORY_PLOT "' >'" +
+                                (root_ / "out").string() + "' 2>'" + (root_ / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    Outcome r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read(root_ / "out");
+    r.err = read(root_ / "err");
+    return r;
+  };
+  auto curves = [&]() {
+    const std::string svg = read(work_ / "trajectories.svg");
+    std::size_t n = 0;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
+         at = svg.find("<polyline", at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+
+  ASSERT_EQ(run("1 20 45 0,1 0,01 0,01\n").status, 0);
+  Outcome r = plot();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Рисунок траекторий записан в файл trajectories.svg\n");
+  EXPECT_EQ(curves(), 4u);
+
+  // Tables with Windows line ends read the same.
+  for (int n = 1; n <= 4; ++n) {
+    const fs::path name = work_ / ("problem" + std::to_string(n) + ".txt");
+    std::string crlf;
+    for (const char c : read(name)) {
+      if (c == '\n') crlf.push_back('\r');
+      crlf.push_back(c);
+    }
+    std::ofstream(name, std::ios::binary) << crlf;
+  }
+  const std::string from_lf = read(work_ / "trajectories.svg");
+  EXPECT_EQ(plot().status, 0);
+  EXPECT_EQ(read(work_ / "trajectories.svg"), from_lf);
+
+  fs::remove(work_ / "problem2.txt");
+  std::ofstream(work_ / "problem3.txt") << "hello\n";
+  r = plot();
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("problem2.txt: No such file or directory"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("problem3.txt не похож на таблицу траектории"), std::string::npos) << r.err;
+  EXPECT_EQ(curves(), 2u);
+
+  for (const char* name : {"problem1.txt", "problem3.txt", "problem4.txt", "trajectories.svg"}) {
+    fs::remove(work_ / name);
+  }
+  r = plot();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("нет ни одной таблицы"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(work_ / "trajectories.svg"));
+}
+
 }  // namespace

@@ -99,6 +99,17 @@ done <<'CASES'
 1 10 45 0,1 -1000 0,1|blow_up
 CASES
 
+# The companion picture, from the tables with CR LF line ends.
+plotter="$(dirname "$program")/trajectory-plot.exe"
+if [ -f "$plotter" ]; then
+  run $'1 20 45 0,1 0,01 0,1\n'
+  (cd "$root/work" && "$emulator" "$plotter" >"$root/out" 2>"$root/err")
+  status=$?
+  expect_status 0 "trajectory-plot"
+  [ "$(grep -c '<polyline' "$root/work/trajectories.svg" 2>/dev/null)" = 4 ] ||
+    fail "trajectory-plot: trajectories.svg does not hold four curves"
+fi
+
 # A refused step is asked again.
 run $'1 20 45 0,1 0,01 0 0,1\n'
 expect_status 0 "zero step"

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sources=$(git ls-files '*.cpp' '*.h')
-program_sources=$(git ls-files 'src/*.cpp' | grep -v '_windows\.cpp$')
+program_sources=$(git ls-files 'src/*.cpp' 'plot/*.cpp' | grep -v '_windows\.cpp$')
 
 echo "clang-format"
 clang-format --dry-run --Werror $sources
@@ -25,5 +25,5 @@ fi
 
 echo "cppcheck"
 mapfile -t cppcheck_options < <(grep -v '^#' tools/cppcheck.cfg | grep -v '^$')
-cppcheck "${cppcheck_options[@]}" src
+cppcheck "${cppcheck_options[@]}" -Iplot src plot
 echo "static checks: clean"

@@ -1,0 +1,162 @@
+#include "table_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#include "decimal_format.h"
+#include "table_file.h"
+
+namespace plot {
+namespace {
+
+// No row the program writes is longer than this.
+constexpr std::size_t kMaxLineLength = table::kMaxRowLength + 16;
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+bool consume(std::string_view& text, std::string_view prefix) {
+  if (text.substr(0, prefix.size()) != prefix) return false;
+  text.remove_prefix(prefix.size());
+  return true;
+}
+
+// Takes the number up to `end` off the front of text.
+std::optional<double> take_number(std::string_view& text, std::string_view end) {
+  const std::size_t at = text.find(end);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::optional<double> value = parse_table_number(text.substr(0, at));
+  text.remove_prefix(at + end.size());
+  return value;
+}
+
+}  // namespace
+
+std::optional<double> parse_table_number(std::string_view text) {
+  if (text == "inf") return std::numeric_limits<double>::infinity();
+  if (text == "-inf") return -std::numeric_limits<double>::infinity();
+  if (text == "nan") return std::numeric_limits<double>::quiet_NaN();
+  // The common case: at most 15 digits, so the digits as one integer are
+  // exact, and one division by a power of ten gives the correctly rounded
+  // double of the decimal, as from_chars would.
+  {
+    const bool negative = !text.empty() && text[0] == '-';
+    std::uint64_t digits_value = 0;
+    int digit_count = 0;
+    int decimals = -1;
+    bool plain = true;
+    for (std::size_t i = negative ? 1 : 0; i < text.size() && plain; ++i) {
+      const char c = text[i];
+      if (c >= '0' && c <= '9') {
+        digits_value = digits_value * 10 + static_cast<unsigned>(c - '0');
+        ++digit_count;
+        if (decimals >= 0) ++decimals;
+      } else if (c == ',' && decimals < 0 && digit_count > 0) {
+        decimals = 0;
+      } else {
+        plain = false;
+      }
+    }
+    if (plain && digit_count > 0 && digit_count <= 15 && decimals != 0 && decimals <= 15) {
+      constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      const double value = static_cast<double>(digits_value) /
+                           kPowers[static_cast<std::size_t>(std::max(decimals, 0))];
+      return negative ? -value : value;
+    }
+  }
+  std::array<char, decimal::kMaxFixed5Length + 1> number{};
+  if (text.empty() || text.size() > decimal::kMaxFixed5Length) return std::nullopt;
+  std::size_t digits = 0;
+  std::size_t separators = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    number[i] = c;
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == ',' && digits > 0 && separators == 0 && i + 1 < text.size()) {
+      number[i] = '.';
+      ++separators;
+    } else if (!(c == '-' && i == 0)) {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  double value = 0;
+  const char* const end = number.data() + text.size();
+  const auto result = std::from_chars(number.data(), end, value);
+  if (result.ec != std::errc{} || result.ptr != end) return std::nullopt;
+  return value;
+}
+
+std::optional<Row> parse_row(std::string_view line) {
+  if (!consume(line, table::kRowStart.view())) return std::nullopt;
+  const auto t = take_number(line, table::kRowMiddle.view());
+  if (!t) return std::nullopt;
+  const auto x = take_number(line, table::kRowSeparator);
+  if (!x) return std::nullopt;
+  if (line.empty() || line.back() != ')') return std::nullopt;
+  line.remove_suffix(1);
+  const auto y = parse_table_number(line);
+  if (!y) return std::nullopt;
+  return Row{*t, *x, *y};
+}
+
+TableReader::TableReader(std::FILE* stream, std::string_view expected_title)
+    : stream_(stream), expected_title_(expected_title), buffer_(kBlockBytes) {
+  // The title as written, without its line break.
+  if (!expected_title_.empty() && expected_title_.back() == '\n') expected_title_.pop_back();
+}
+
+bool TableReader::read_line(std::string_view& line) {
+  for (;;) {
+    const char* const data = buffer_.data();
+    const void* const found = std::memchr(data + begin_, '\n', end_ - begin_);
+    if (found != nullptr || (eof_ && begin_ < end_)) {
+      const std::size_t stop =
+          found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data)
+                           : end_;
+      line = std::string_view(data + begin_, stop - begin_);
+      begin_ = found != nullptr ? stop + 1 : end_;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      ++line_;
+      return true;
+    }
+    if (eof_) return false;
+    if (end_ - begin_ > kMaxLineLength) {
+      // No line end within any length a row can have: not a table.
+      failed_ = true;
+      ++line_;
+      return false;
+    }
+    // Keep the partial line, and fill the rest of the block.
+    std::memmove(buffer_.data(), data + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, stream_);
+    end_ += got;
+    if (got == 0) eof_ = true;
+  }
+}
+
+TableReader::Status TableReader::next() {
+  std::string_view text;
+  if (!title_read_) {
+    title_read_ = true;
+    if (!read_line(text)) return std::ferror(stream_) ? Status::kReadError : Status::kBadFormat;
+    if (text != expected_title_) return Status::kBadFormat;
+  }
+  if (!read_line(text)) {
+    if (std::ferror(stream_)) return Status::kReadError;
+    return failed_ ? Status::kBadFormat : Status::kEnd;
+  }
+  const std::optional<Row> parsed = parse_row(text);
+  if (!parsed) return Status::kBadFormat;
+  row_ = *parsed;
+  return Status::kRow;
+}
+
+}  // namespace plot

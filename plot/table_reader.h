@@ -1,0 +1,57 @@
+// Reading a trajectory table as the program writes it, row by row.
+//
+// CP1251 text; line 1 the title; every further line
+// "В момент времени t=T координаты тела (X, Y)" with comma decimals, "inf",
+// "-inf" or "nan"; LF or CR LF line ends.  Nothing but the current line is
+// held, so a table of any size reads in constant memory.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plot {
+
+struct Row {
+  double t, x, y;
+};
+
+// One number of a table: [-]digits[,digits], inf, -inf, nan.
+std::optional<double> parse_table_number(std::string_view text);
+
+// One row line (without its line end).
+std::optional<Row> parse_row(std::string_view line);
+
+class TableReader {
+ public:
+  enum class Status { kRow, kEnd, kBadFormat, kReadError };
+
+  // Reads from an open stream; the title must be the expected one.
+  TableReader(std::FILE* stream, std::string_view expected_title);
+
+  // The next row into row(); kEnd after the last; kBadFormat when the title
+  // or a line is not of the table format (line() says which line).
+  Status next();
+  [[nodiscard]] const Row& row() const { return row_; }
+  [[nodiscard]] std::uint64_t line() const { return line_; }
+
+ private:
+  // The next line without its line end; false at the end of the stream.
+  bool read_line(std::string_view& line);
+
+  std::FILE* stream_;
+  std::string expected_title_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;  // the unread part of buffer_
+  std::size_t end_ = 0;
+  bool eof_ = false;
+  Row row_{0, 0, 0};
+  std::uint64_t line_ = 0;
+  bool title_read_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace plot

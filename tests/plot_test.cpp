@@ -1,0 +1,223 @@
+// The companion picture: reading tables, thinning curves, the SVG.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "curve_thinning.h"
+#include "decimal_format.h"
+#include "svg_chart.h"
+#include "table_reader.h"
+#include "trajectory_models.h"
+
+namespace {
+
+std::string read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string with_crlf(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(c);
+  }
+  return out;
+}
+
+struct Reading {
+  std::vector<plot::Row> rows;
+  plot::TableReader::Status end;
+};
+
+Reading read_table(const std::string& bytes, int problem) {
+  std::FILE* f = std::tmpfile();
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::rewind(f);
+  plot::TableReader reader(f, trajectory::table_spec(problem).title);
+  Reading r;
+  while ((r.end = reader.next()) == plot::TableReader::Status::kRow) r.rows.push_back(reader.row());
+  std::fclose(f);
+  return r;
+}
+
+TEST(TableReader, ReadsTheProgramsTablesWithEitherLineEnd) {
+  const std::string table = read(std::string(FIXTURE_DIR) + "/normal/problem1.txt");
+  const Reading lf = read_table(table, 1);
+  const Reading crlf = read_table(with_crlf(table), 1);
+  ASSERT_EQ(lf.end, plot::TableReader::Status::kEnd);
+  ASSERT_EQ(crlf.end, plot::TableReader::Status::kEnd);
+  ASSERT_EQ(lf.rows.size(), 29u);
+  ASSERT_EQ(crlf.rows.size(), lf.rows.size());
+  for (std::size_t i = 0; i < lf.rows.size(); ++i) {
+    EXPECT_EQ(lf.rows[i].t, crlf.rows[i].t);
+    EXPECT_EQ(lf.rows[i].y, crlf.rows[i].y);
+  }
+  // "В момент времени t=0,10000 координаты тела (1,41421, 1,36518)"
+  EXPECT_DOUBLE_EQ(lf.rows[1].t, 0.1);
+  EXPECT_DOUBLE_EQ(lf.rows[1].x, 1.41421);
+  EXPECT_DOUBLE_EQ(lf.rows[1].y, 1.36518);
+}
+
+TEST(TableReader, ReadsHugeAndNonFiniteNumbers) {
+  const std::string table = read(std::string(FIXTURE_DIR) + "/blow_up/problem4.txt");
+  const Reading r = read_table(table, 4);
+  ASSERT_EQ(r.end, plot::TableReader::Status::kEnd);
+  ASSERT_GE(r.rows.size(), 3u);
+  EXPECT_TRUE(std::isinf(r.rows.back().x));
+  EXPECT_GT(r.rows[r.rows.size() - 3].x, 1e100);
+  EXPECT_TRUE(std::isnan(*plot::parse_table_number("nan")));
+  EXPECT_EQ(*plot::parse_table_number("-inf"), -INFINITY);
+  EXPECT_EQ(*plot::parse_table_number("-0,00000"), 0.0);
+}
+
+// Whatever the program writes reads back as the double that the C library
+// reads from the same text.
+TEST(TableReader, NumbersReadAsStrtodReadsThem) {
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> exponent(-8, 25);
+  for (int i = 0; i < 300000; ++i) {
+    const double v = i % 10 == 0 ? std::bit_cast<double>(random())
+                                 : mantissa(random) * std::pow(10.0, exponent(random));
+    char text[decimal::kMaxFixed5Length + 1];
+    const std::string written(text, decimal::write_fixed5(text, v));
+    std::string c_text = written;
+    if (const auto comma = c_text.find(','); comma != std::string::npos) c_text[comma] = '.';
+    const double expected = std::strtod(c_text.c_str(), nullptr);
+    const std::optional<double> got = plot::parse_table_number(written);
+    ASSERT_TRUE(got.has_value()) << written;
+    if (std::isnan(expected)) {
+      ASSERT_TRUE(std::isnan(*got)) << written;
+    } else {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(expected))
+          << written;
+    }
+  }
+}
+
+TEST(TableReader, RefusesWhatIsNotATable) {
+  const std::string good = read(std::string(FIXTURE_DIR) + "/normal/problem2.txt");
+  const std::string title = good.substr(0, good.find('\n') + 1);
+  struct Case {
+    std::string bytes;
+    int problem;
+  };
+  const Case cases[] = {
+      {"", 2},
+      {good, 1},  // another problem's title
+      {"hello\n", 2},
+      {title + "В момент времени t=1,0 координаты тела (1, 2\n", 2},
+      {title + "В момент времени t=1.0 координаты тела (1,0, 2,0)\n", 2},
+      {title + "В момент времени t=1,0 координаты тела (1,0; 2,0)\n", 2},
+      {title + "В момент времени t=,5 координаты тела (1,0, 2,0)\n", 2},
+      {title + std::string(100000, 'x') + "\n", 2},
+      {good + "\n", 2},  // a blank line after the rows
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_table(c.bytes, c.problem).end, plot::TableReader::Status::kBadFormat)
+        << c.bytes.substr(0, 80);
+  }
+}
+
+// A million points of a flight; the thinned curve keeps the top and the
+// last point, stays within a hair of the true curve, and is small.
+TEST(CurveThinner, KeepsShapeHighestAndLastPoints) {
+  plot::CurveThinner thinner(1000);
+  const int n = 1000003;
+  const int top = 612345;  // not on any power-of-two stride
+  auto height = [&](int i) { return 1.0 - std::pow((i - top) / 700000.0, 2); };
+  for (int i = 0; i < n; ++i) thinner.add(i * 1e-6, i * 1e-5, height(i));
+  const std::vector<plot::Point> points = thinner.points();
+  EXPECT_LE(points.size(), 2002u);
+  EXPECT_GE(points.size(), 1000u);
+  EXPECT_EQ(thinner.highest().index, static_cast<std::uint64_t>(top));
+  EXPECT_EQ(points.back().index, static_cast<std::uint64_t>(n - 1));
+  bool has_top = false;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (points[i].index == static_cast<std::uint64_t>(top)) has_top = true;
+    if (i > 0) {
+      ASSERT_LT(points[i - 1].index, points[i].index);
+      // Between two kept points the straight line stays close to the curve.
+      const auto mid = static_cast<int>((points[i - 1].index + points[i].index) / 2);
+      const double chord = (points[i - 1].y + points[i].y) / 2;
+      EXPECT_NEAR(chord, height(mid), 1e-4);
+    }
+  }
+  EXPECT_TRUE(has_top);
+}
+
+// The smallest well-formedness check that matters here: tags nest and close.
+bool well_formed(const std::string& xml, std::string& why) {
+  std::vector<std::string> open;
+  for (std::size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+    const std::size_t end = xml.find('>', at);
+    if (end == std::string::npos) return why = "unclosed tag", false;
+    const std::string tag = xml.substr(at + 1, end - at - 1);
+    if (tag[0] == '?' || tag[0] == '!') continue;
+    if (tag[0] == '/') {
+      if (open.empty() || open.back() != tag.substr(1)) return why = "stray </" + tag, false;
+      open.pop_back();
+    } else if (tag.back() != '/') {
+      open.push_back(tag.substr(0, tag.find_first_of(" \n")));
+    }
+  }
+  if (!open.empty()) return why = "unclosed <" + open.back(), false;
+  return true;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(SvgChart, IsWellFormedAndHoldsTheCurvesThatExist) {
+  std::vector<std::optional<plot::Curve>> curves(4);
+  for (const int problem : {1, 2, 4}) {
+    const Reading r = read_table(
+        read(std::string(FIXTURE_DIR) + "/normal/problem" + std::to_string(problem) + ".txt"),
+        problem);
+    plot::CurveThinner thinner;
+    for (const plot::Row& row : r.rows) thinner.add(row.t, row.x, row.y);
+    curves[problem - 1] = plot::Curve{thinner.points(), thinner.highest(), thinner.last()};
+  }
+  const std::string svg = plot::render_svg(curves);
+  std::string why;
+  EXPECT_TRUE(well_formed(svg, why)) << why;
+  EXPECT_EQ(count(svg, "<polyline"), 3u);
+  EXPECT_EQ(count(svg, "class=\"highest\""), 3u);
+  EXPECT_NE(svg.find("id=\"curve1\""), std::string::npos);
+  EXPECT_EQ(svg.find("id=\"curve3\""), std::string::npos);
+  EXPECT_NE(svg.find("Без сопротивления воздуха: дальность 39,60 м"), std::string::npos);
+  EXPECT_NE(svg.find("время полёта 2,80 с"), std::string::npos);  // t and x of the last row
+  EXPECT_NE(svg.find("Линейное сопротивление, точное решение: нет таблицы"), std::string::npos);
+}
+
+TEST(SvgChart, SurvivesDegenerateAndHugeCurves) {
+  const plot::Point origin{0, 0, 0, 0};
+  const plot::Point far{1, 1e300, -1e300, 1};
+  for (const auto& points :
+       {std::vector<plot::Point>{origin}, std::vector<plot::Point>{origin, far}}) {
+    std::vector<std::optional<plot::Curve>> curves(4);
+    curves[0] = plot::Curve{points, points.front(), points.back()};
+    std::string why;
+    const std::string svg = plot::render_svg(curves);
+    EXPECT_TRUE(well_formed(svg, why)) << why;
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_LT(svg.size(), 100000u);
+  }
+}
+
+}  // namespace
