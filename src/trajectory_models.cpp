@@ -31,7 +31,11 @@ constexpr TableSpec kSpecs[] = {
 const TableSpec& table_spec(int number) { return kSpecs[number - 1]; }
 
 table::Outcome problem1(double speed, double angle, double dt) {
-  return run_table(table_spec(1), dt, FreeFlight(speed, angle));
+  const FreeFlight model(speed, angle);
+  // The drag-free flight lasts 2 v sin(angle) / g, so its length is known
+  // before the first row.
+  warn_if_too_long(table_spec(1), 2 * speed * model.s / g / dt);
+  return run_table(table_spec(1), dt, model);
 }
 
 table::Outcome problem2(double mass, double speed, double angle, double k, double dt) {

@@ -27,6 +27,12 @@ struct TableSpec {
   std::string_view done_message;  // CP1251, with its line break
 };
 
+// Warns on the console, before any row is written, when a table of about
+// `rows` rows cannot fit within max_bytes: even the shortest rows would not.
+// Returns whether it warned.
+bool warn_if_too_long(const TableSpec& spec, double rows,
+                      std::uint64_t max_bytes = table::kMaxFileBytes);
+
 // Closes the file and tells the console how the problem ended.
 table::Outcome finish_table(const TableSpec& spec, table::TableFile& file);
 

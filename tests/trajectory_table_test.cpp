@@ -6,14 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cp1251.h"
 #include "table_file.h"
 
 namespace {
@@ -107,6 +110,36 @@ TEST_F(FrameTest, LongTableArrivesWhole) {
   std::string expected = "title\n" + row(0, 0, 0);
   for (int n = 1; n <= 100000; ++n) expected += row(n, n, 123456.5);
   EXPECT_EQ(read("table.txt"), expected);
+}
+
+// The warning comes exactly when even the shortest rows could not fit.
+TEST(TooLongWarning, WarnsOnlyWhenTheTableCannotFit) {
+  const trajectory::TableSpec spec{1, "problem1.txt", "title\n", "done\n"};
+  char row[table::kMaxRowLength];
+  const auto shortest = static_cast<std::uint64_t>(table::write_row(row, 0, 0, 0) - row);
+  const std::uint64_t limit = 100 * shortest;
+  struct Case {
+    double rows;
+    bool warns;
+  };
+  const Case cases[] = {
+      {10, false},
+      {100, false},
+      {100.5, true},
+      {1e300, true},
+      {-1e9, false},
+      {std::nan(""), false},
+      {std::numeric_limits<double>::infinity(), true},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    const bool warned = trajectory::warn_if_too_long(spec, c.rows, limit);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(warned, c.warns) << c.rows;
+    // The console gets CP1251 here: no UTF-8 console was set up.
+    static constexpr cp1251::Text kPhrase{"задачи 1 было бы около"};
+    EXPECT_EQ(err.find(kPhrase.view()) != std::string::npos, c.warns) << c.rows;
+  }
 }
 
 TEST_F(FrameTest, FailuresAreReportedAndNeverSucceed) {
