@@ -321,8 +321,7 @@ std::string render_svg(const std::vector<std::optional<Curve>>& curves) {
     if (i < curves.size() && curves[i]) {
       const Curve& c = *curves[i];
       text += "дальность " + fixed_number(c.last.x) + " м, наибольшая высота " +
-              fixed_number(c.highest.y) + " м, время полёта " +
-              fixed_number(c.last.t) + " с";
+              fixed_number(c.highest.y) + " м, время полёта " + fixed_number(c.last.t) + " с";
     } else {
       text += "нет таблицы";
     }
