@@ -31,7 +31,8 @@ constexpr cp1251::Text kWarnEnd{
 
 // The shortest row: every number "0,00000".
 constexpr std::uint64_t kShortestRow = table::kRowStart.size + table::kRowMiddle.size +
-                                       table::kRowSeparator.size() + table::kRowEnd.size() + 3 * 7;
+                                       table::kRowSeparator.size() + table::kRowEnd.size() +
+                                       std::uint64_t{3} * 7;
 
 }  // namespace
 
