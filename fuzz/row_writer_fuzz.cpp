@@ -11,20 +11,8 @@
 #include <string>
 
 #include "decimal_format.h"
+#include "printf_reference.h"
 #include "table_file.h"
-
-namespace {
-
-std::string reference(double v) {
-  char text[400];
-  std::snprintf(text, sizeof text, "%.5f", v);
-  std::string s = text;
-  if (s == "-nan") s = "nan";
-  if (const auto point = s.find('.'); point != std::string::npos) s[point] = ',';
-  return s;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::size_t count = size / sizeof(double);
@@ -34,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&v, data + i * sizeof(double), sizeof(double));
     char text[decimal::kMaxFixed5Length];
     char* end = decimal::write_fixed5(text, v);
-    if (std::string(text, end) != reference(v)) std::abort();
+    if (std::string(text, end) != printf_reference(v)) std::abort();
     end = decimal::write_fixed5_exact(text, v);
-    if (std::string(text, end) != reference(v)) std::abort();
+    if (std::string(text, end) != printf_reference(v)) std::abort();
 
     values[i % 3] = v;
     if (i % 3 == 2) {

@@ -1,4 +1,5 @@
 #include "number_input.h"
+#include "ascii.h"
 
 #include <charconv>
 #include <cstdint>
@@ -9,16 +10,6 @@ namespace input {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (lower(text[i]) != lower_word[i]) return false;
-  }
-  return true;
-}
 
 bool is_space(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -34,11 +25,11 @@ std::optional<double> parse_number(std::string_view token) {
   if (token[0] == '+' || token[0] == '-') i = 1;
   const std::string_view body = token.substr(i);
 
-  if (equals_ignoring_case(body, "inf") || equals_ignoring_case(body, "infinity")) {
+  if (ascii::equals_ignoring_case(body, "inf") || ascii::equals_ignoring_case(body, "infinity")) {
     return negative ? -std::numeric_limits<double>::infinity()
                     : std::numeric_limits<double>::infinity();
   }
-  if (equals_ignoring_case(body, "nan")) {
+  if (ascii::equals_ignoring_case(body, "nan")) {
     return negative ? -std::numeric_limits<double>::quiet_NaN()
                     : std::numeric_limits<double>::quiet_NaN();
   }

@@ -1,22 +1,11 @@
 #include "terminal_encoding.h"
+#include "ascii.h"
 
 #include <algorithm>
 #include <initializer_list>
 
 namespace terminal_encoding {
-namespace {
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (lower(text[i]) != lower_word[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool names_utf8(std::string_view locale_value) {
   // language[_territory][.codeset][@modifier]
@@ -27,7 +16,8 @@ bool names_utf8(std::string_view locale_value) {
   if (const auto at = codeset.find('@'); at != std::string_view::npos) {
     codeset = codeset.substr(0, at);
   }
-  return equals_ignoring_case(codeset, "utf-8") || equals_ignoring_case(codeset, "utf8");
+  return ascii::equals_ignoring_case(codeset, "utf-8") ||
+         ascii::equals_ignoring_case(codeset, "utf8");
 }
 
 std::string_view effective_ctype(const char* lc_all, const char* lc_ctype, const char* lang) {

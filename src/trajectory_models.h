@@ -25,27 +25,26 @@ struct FreeFlight {
   }
 };
 
-// Drag force -k*v, position Verlet.  The velocity in the drag term is the
-// central difference of the previous step (the launch velocity on the first
-// one); the start one step before the launch lies on the line of the launch
-// velocity, without gravity or drag.
-struct LinearDragVerlet {
-  double k_per_mass, dt;
+// Position Verlet with the velocity estimated from positions, shared by the
+// two drag models.  The start one step before the launch lies on the line of
+// the launch velocity, without gravity or drag; the velocity estimate is the
+// central difference of the last step (the launch velocity before the first),
+// so it runs one step behind the position it helps to advance.
+struct VerletState {
+  double dt;
   double x = 0, y = 0;
   double vx, vy;
   double x_prev, y_prev;
 
-  LinearDragVerlet(double mass, double speed, double angle, double k, double step)
-      : k_per_mass(k / mass),
-        dt(step),
+  VerletState(double speed, double angle, double step)
+      : dt(step),
         vx(std::cos(angle) * speed),
         vy(std::sin(angle) * speed),
         x_prev(-vx * step),
         y_prev(-vy * step) {}
 
-  [[nodiscard]] Position update(double /*t*/) {
-    const double x_new = 2 * x - x_prev - k_per_mass * vx * dt * dt;
-    const double y_new = 2 * y - y_prev - (k_per_mass * vy + g) * dt * dt;
+  // Moves to the new position and takes the new velocity estimate.
+  Position advance(double x_new, double y_new) {
     vx = (x_new - x_prev) / (2 * dt);
     vy = (y_new - y_prev) / (2 * dt);
     x_prev = x;
@@ -53,6 +52,22 @@ struct LinearDragVerlet {
     y_prev = y;
     y = y_new;
     return {x, y};
+  }
+};
+
+// Drag force -k*v, position Verlet.
+struct LinearDragVerlet {
+  double k_per_mass;
+  VerletState state;
+
+  LinearDragVerlet(double mass, double speed, double angle, double k, double dt)
+      : k_per_mass(k / mass), state(speed, angle, dt) {}
+
+  [[nodiscard]] Position update(double /*t*/) {
+    const VerletState& s = state;
+    const double x_new = 2 * s.x - s.x_prev - k_per_mass * s.vx * s.dt * s.dt;
+    const double y_new = 2 * s.y - s.y_prev - (k_per_mass * s.vy + g) * s.dt * s.dt;
+    return state.advance(x_new, y_new);
   }
 };
 
@@ -72,34 +87,23 @@ struct LinearDragExact {
   }
 };
 
-// Drag force -k*|v|*v, position Verlet; velocity and speed run one step
-// behind the position, and the first step uses the entered speed itself.
+// Drag force -k*|v|*v, position Verlet; the speed runs one step behind the
+// position like the velocity, and the first step uses the entered speed.
 struct QuadraticDragVerlet {
-  double k_per_mass, dt;
-  double x = 0, y = 0;
-  double vx, vy, v;
-  double x_prev, y_prev;
+  double k_per_mass;
+  VerletState state;
+  double v;
 
-  QuadraticDragVerlet(double mass, double speed, double angle, double k, double step)
-      : k_per_mass(k / mass),
-        dt(step),
-        vx(std::cos(angle) * speed),
-        vy(std::sin(angle) * speed),
-        v(speed),
-        x_prev(-vx * step),
-        y_prev(-vy * step) {}
+  QuadraticDragVerlet(double mass, double speed, double angle, double k, double dt)
+      : k_per_mass(k / mass), state(speed, angle, dt), v(speed) {}
 
   [[nodiscard]] Position update(double /*t*/) {
-    const double x_new = 2 * x - x_prev - k_per_mass * vx * v * dt * dt;
-    const double y_new = 2 * y - y_prev - (k_per_mass * vy * v + g) * dt * dt;
-    vx = (x_new - x_prev) / (2 * dt);
-    vy = (y_new - y_prev) / (2 * dt);
-    v = std::sqrt(vx * vx + vy * vy);
-    x_prev = x;
-    x = x_new;
-    y_prev = y;
-    y = y_new;
-    return {x, y};
+    const VerletState& s = state;
+    const double x_new = 2 * s.x - s.x_prev - k_per_mass * s.vx * v * s.dt * s.dt;
+    const double y_new = 2 * s.y - s.y_prev - (k_per_mass * s.vy * v + g) * s.dt * s.dt;
+    const Position p = state.advance(x_new, y_new);
+    v = std::sqrt(state.vx * state.vx + state.vy * state.vy);
+    return p;
   }
 };
 

@@ -12,17 +12,9 @@
 #include <random>
 #include <string>
 
-namespace {
+#include "printf_reference.h"
 
-// What the tables must hold: printf's text, comma for point, NaN unsigned.
-std::string reference(double v) {
-  char text[400];
-  std::snprintf(text, sizeof text, "%.5f", v);
-  std::string s = text;
-  if (s == "-nan") s = "nan";
-  if (const auto point = s.find('.'); point != std::string::npos) s[point] = ',';
-  return s;
-}
+namespace {
 
 std::string fast(double v) {
   char text[decimal::kMaxFixed5Length + 1];
@@ -38,7 +30,7 @@ std::string exact(double v) {
 
 // Checks both paths; returns false (after one failure report) on a mismatch.
 bool agrees(double v) {
-  const std::string expected = reference(v);
+  const std::string expected = printf_reference(v);
   const std::string got_fast = fast(v);
   const std::string got_exact = exact(v);
   EXPECT_EQ(got_fast, expected) << "fast path, bits 0x" << std::hex

@@ -55,7 +55,7 @@ TEST(Models, QuadraticDragVerletFirstStepByHand) {
   const trajectory::Position p = model.update(0.1);
   EXPECT_NEAR(p.x, 0.09 * kVx, 1e-13);
   EXPECT_NEAR(p.y, 0.5 - (5 + 9.80665) * 0.01, 1e-13);
-  EXPECT_NEAR(model.v, std::hypot(model.vx, model.vy), 1e-13);
+  EXPECT_NEAR(model.v, std::hypot(model.state.vx, model.state.vy), 1e-13);
 }
 
 // Without drag the Verlet start point, one step back along the launch line,
