@@ -17,18 +17,21 @@
 #include <vector>
 
 #include "cp1251.h"
+#include "printf_reference.h"
 #include "table_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A model that replays a list of heights at x = t.
+// A model that replays a list of heights, at x = t unless a list of x is given.
 struct Scripted {
   std::vector<double> heights;
+  std::vector<double> xs = {};
   std::size_t next = 0;
   trajectory::Position update(double t) {
-    return {t, next < heights.size() ? heights[next++] : -1.0};
+    const std::size_t i = next++;
+    return {i < xs.size() ? xs[i] : t, i < heights.size() ? heights[i] : -1.0};
   }
 };
 
@@ -73,6 +76,21 @@ TEST_F(FrameTest, NotANumberHeightEndsTheTableWithoutItsRow) {
   Scripted model{{std::nan("")}};
   EXPECT_EQ(trajectory::run_table(spec_, 1.0, model), table::Outcome::kComplete);
   EXPECT_EQ(read("table.txt"), "title\n" + row(0, 0, 0));
+}
+
+// Rows with coordinates that are not finite are written like any other.
+TEST_F(FrameTest, NonFiniteCoordinatesAreWrittenAsInfAndNan) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double minus_nan = -std::numeric_limits<double>::quiet_NaN();
+  Scripted model{{1e300, inf, inf, 5.0}, {inf, -inf, minus_nan, 1e300}};
+  EXPECT_EQ(trajectory::run_table(spec_, 1.0, model), table::Outcome::kComplete);
+  const std::string written = read("table.txt");
+  EXPECT_EQ(written, "title\n" + row(0, 0, 0) + row(1, inf, 1e300) + row(2, -inf, inf) +
+                         row(3, minus_nan, inf) + row(4, 1e300, 5.0));
+  EXPECT_NE(written.find("(inf, " + printf_reference(1e300) + ")\n"), std::string::npos);
+  EXPECT_EQ(printf_reference(1e300).size(), 301u + 6u);
+  EXPECT_NE(written.find("(-inf, inf)"), std::string::npos);
+  EXPECT_NE(written.find("(nan, inf)"), std::string::npos);
 }
 
 TEST_F(FrameTest, TimeIsTheRunningSumOfTheStep) {
