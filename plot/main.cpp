@@ -1,5 +1,6 @@
 // trajectory-plot: draws the four tables in the current directory as one
 // picture, trajectories.svg.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
