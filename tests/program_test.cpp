@@ -1,8 +1,13 @@
 // The built program, end to end: typed input in, files and console out.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -474,6 +480,65 @@ TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("нет ни одной таблицы"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(work_ / "trajectories.svg"));
+}
+
+// On a terminal the final pause takes one key, without Enter, and leaves the
+// terminal as it found it.
+TEST_F(ProgramTest, PauseWaitsForOneKeyOnATerminal) {
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(work_.c_str()) != 0) _exit(126);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    execl(TRAJECTORY_PROGRAM, TRAJECTORY_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const std::string typed = "1 20 45 0,1 0,01 0,1\n";
+  ASSERT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+
+  // Everything the program shows, until the invitation or ten seconds.
+  std::string shown;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (shown.find("клавишу . . . ") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (poll(&ready, 1, 100) > 0) {
+      char buffer[4096];
+      const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+      if (n <= 0) break;
+      shown.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  EXPECT_NE(shown.find("Задача 4 решена. Ответ в файле problem4.txt\r\n"),
+            std::string::npos);  // ONLCR
+  ASSERT_NE(shown.find("Для продолжения нажмите любую клавишу . . . "), std::string::npos) << shown;
+
+  // It waits ...
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "did not wait for a key";
+  termios during{};
+  ASSERT_EQ(tcgetattr(terminal, &during), 0);
+  EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u) << "waits for a line, or echoes the key";
+
+  // ... for one key, not a line.
+  ASSERT_EQ(write(terminal, "x", 1), 1);
+  pid_t ended = 0;
+  for (int i = 0; i < 100 && ended == 0; ++i) {
+    ended = waitpid(pid, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "a key press did not end the pause";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  termios after{};
+  ASSERT_EQ(tcgetattr(terminal, &after), 0);
+  EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+  close(terminal);
 }
 
 }  // namespace
