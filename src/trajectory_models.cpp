@@ -1,5 +1,7 @@
 #include "trajectory_models.h"
 
+#include <cmath>
+
 namespace trajectory {
 namespace {
 
@@ -33,8 +35,10 @@ const TableSpec& table_spec(int number) { return kSpecs[number - 1]; }
 table::Outcome problem1(double speed, double angle, double dt) {
   const FreeFlight model(speed, angle);
   // The drag-free flight lasts 2 v sin(angle) / g, so its length is known
-  // before the first row.
-  warn_if_too_long(table_spec(1), 2 * speed * model.s / g / dt);
+  // before the first row, unless the heights overflow on the way (then the
+  // table ends early on a height that is not a number).
+  const double flight = 2 * speed * model.s / g;
+  if (std::isfinite(g * flight * flight)) warn_if_too_long(table_spec(1), flight / dt);
   return run_table(table_spec(1), dt, model);
 }
 
