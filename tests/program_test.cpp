@@ -103,6 +103,7 @@ TEST_F(ProgramTest, TablesMatchTheReferenceByteForByte) {
       {"1 20 180 0,1 0,01 0,1\n", "launch_only"},
       {"1 0 45 0,1 0,01 0,1\n", "launch_only"},   // no speed
       {"1 20 45 0,1 0,01 inf\n", "launch_only"},  // infinite step: nan at once
+      {"1 1e300 45 0 0 1e160\n", "launch_only"},  // overflow at once, and no false warning
       {"1 1 45 0,1 0,01 0,015625\n", "ties"},     // exact ties at the fifth decimal
       {"1 20 45 0 0 0,1\n", "no_drag"},
       {"1 10 45 0,1 -1000 0,1\n", "blow_up"},  // 300-digit numbers, then inf
