@@ -50,15 +50,15 @@ void report(std::string_view what, std::string_view name, std::string_view reaso
 // One table as a thinned curve, or nothing (and a message) when it cannot be
 // read.  The curve ends where the rows stop being finite.
 std::optional<plot::Curve> read_curve(int problem) {
-  const trajectory::TableSpec& spec = trajectory::table_spec(problem);
-  const std::string name(spec.file_name);
+  const trajectory::TableInfo& info = trajectory::table_info(problem);
+  const std::string name(info.file_name);
   errno = 0;
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) {
     report(kCannotOpen, name, errno != 0 ? std::strerror(errno) : "");
     return std::nullopt;
   }
-  plot::TableReader reader(file, spec.title);
+  plot::TableReader reader(file, info.title);
   plot::CurveThinner thinner;
   bool finite = true;
   plot::TableReader::Status status = plot::TableReader::Status::kRow;

@@ -21,7 +21,7 @@ constexpr cp1251::Text kDone2{"Задача 2 решена. Ответ в фай
 constexpr cp1251::Text kDone3{"Задача 3 решена. Ответ в файле problem3.txt\n"};
 constexpr cp1251::Text kDone4{"Задача 4 решена. Ответ в файле problem4.txt\n"};
 
-constexpr TableSpec kSpecs[] = {
+constexpr TableInfo kTables[] = {
     {1, "problem1.txt", kTitle1, kDone1},
     {2, "problem2.txt", kTitle2, kDone2},
     {3, "problem3.txt", kTitle3, kDone3},
@@ -30,7 +30,7 @@ constexpr TableSpec kSpecs[] = {
 
 }  // namespace
 
-const TableSpec& table_spec(int number) { return kSpecs[number - 1]; }
+const TableInfo& table_info(int number) { return kTables[number - 1]; }
 
 table::Outcome problem1(double speed, double angle, double dt) {
   const FreeFlight model(speed, angle);
@@ -38,20 +38,20 @@ table::Outcome problem1(double speed, double angle, double dt) {
   // before the first row, unless the heights overflow on the way (then the
   // table ends early on a height that is not a number).
   const double flight = 2 * speed * model.s / g;
-  if (std::isfinite(g * flight * flight)) warn_if_too_long(table_spec(1), flight / dt);
-  return run_table(table_spec(1), dt, model);
+  if (std::isfinite(g * flight * flight)) warn_if_too_long(table_info(1), flight / dt);
+  return run_table(table_info(1), dt, model);
 }
 
 table::Outcome problem2(double mass, double speed, double angle, double k, double dt) {
-  return run_table(table_spec(2), dt, LinearDragVerlet(mass, speed, angle, k, dt));
+  return run_table(table_info(2), dt, LinearDragVerlet(mass, speed, angle, k, dt));
 }
 
 table::Outcome problem3(double mass, double speed, double angle, double k, double dt) {
-  return run_table(table_spec(3), dt, LinearDragExact(mass, speed, angle, k));
+  return run_table(table_info(3), dt, LinearDragExact(mass, speed, angle, k));
 }
 
 table::Outcome problem4(double mass, double speed, double angle, double k, double dt) {
-  return run_table(table_spec(4), dt, QuadraticDragVerlet(mass, speed, angle, k, dt));
+  return run_table(table_info(4), dt, QuadraticDragVerlet(mass, speed, angle, k, dt));
 }
 
 }  // namespace trajectory

@@ -114,6 +114,6 @@ table::Outcome problem3(double mass, double speed, double angle, double k, doubl
 table::Outcome problem4(double mass, double speed, double angle, double k, double dt);
 
 // The description of problem N's table (1 to 4).
-const TableSpec& table_spec(int number);
+const TableInfo& table_info(int number);
 
 }  // namespace trajectory

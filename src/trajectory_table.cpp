@@ -36,11 +36,11 @@ constexpr std::uint64_t kShortestRow = table::kRowStart.size + table::kRowMiddle
 
 }  // namespace
 
-bool warn_if_too_long(const TableSpec& spec, double rows, std::uint64_t max_bytes) {
+bool warn_if_too_long(const TableInfo& info, double rows, std::uint64_t max_bytes) {
   const double fit = static_cast<double>(max_bytes) / static_cast<double>(kShortestRow);
   if (!(rows > fit)) return false;  // also when rows is not a number
   std::string message(kWarnProblem.view());
-  message += std::to_string(spec.number);
+  message += std::to_string(info.number);
   message += kWarnRows.view();
   char count[32];
   (void)std::snprintf(count, sizeof count, rows < 1e15 ? "%.0f" : "%.2e", rows);
@@ -54,17 +54,17 @@ bool warn_if_too_long(const TableSpec& spec, double rows, std::uint64_t max_byte
   return true;
 }
 
-table::Outcome finish_table(const TableSpec& spec, table::TableFile& file) {
+table::Outcome finish_table(const TableInfo& info, table::TableFile& file) {
   const table::Outcome outcome = file.close();
   switch (outcome) {
     case table::Outcome::kComplete:
-      console::write(console::Stream::kOut, spec.done_message);
+      console::write(console::Stream::kOut, info.done_message);
       break;
     case table::Outcome::kCut: {
       std::string message(kCutProblem.view());
-      message += std::to_string(spec.number);
+      message += std::to_string(info.number);
       message += kCutAt.view();
-      message += spec.file_name;
+      message += info.file_name;
       message += kCutReason.view();
       message += size_text(file.max_bytes());
       message += kCutEnd.view();

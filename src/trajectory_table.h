@@ -20,7 +20,7 @@ struct Position {
 };
 
 // What tells one problem's table from another's.
-struct TableSpec {
+struct TableInfo {
   int number;                     // 1 to 4
   std::string_view file_name;     // "problemN.txt"
   std::string_view title;         // CP1251, with its line break
@@ -30,20 +30,20 @@ struct TableSpec {
 // Warns on the console, before any row is written, when a table of about
 // `rows` rows cannot fit within max_bytes: even the shortest rows would not.
 // Returns whether it warned.
-bool warn_if_too_long(const TableSpec& spec, double rows,
+bool warn_if_too_long(const TableInfo& info, double rows,
                       std::uint64_t max_bytes = table::kMaxFileBytes);
 
 // Closes the file and tells the console how the problem ended.
-table::Outcome finish_table(const TableSpec& spec, table::TableFile& file);
+table::Outcome finish_table(const TableInfo& info, table::TableFile& file);
 
 // One problem run: the title, then a row for each time point from the launch
 // until the height falls to -eps or below (or is not a number); the first
 // point at or below -eps is not written.  The time is the running sum of dt.
 template <class Model>
-table::Outcome run_table(const TableSpec& spec, double dt, Model model,
+table::Outcome run_table(const TableInfo& info, double dt, Model model,
                          std::uint64_t max_bytes = table::kMaxFileBytes) {
-  table::TableFile file(std::string(spec.file_name), max_bytes);
-  file.write_title(spec.title);
+  table::TableFile file(std::string(info.file_name), max_bytes);
+  file.write_title(info.title);
   double t = 0;
   Position position{0, 0};
   while (position.y > -eps) {
@@ -51,7 +51,7 @@ table::Outcome run_table(const TableSpec& spec, double dt, Model model,
     t = t + dt;
     position = model.update(t);
   }
-  return finish_table(spec, file);
+  return finish_table(info, file);
 }
 
 }  // namespace trajectory

@@ -45,7 +45,7 @@ Reading read_table(const std::string& bytes, int problem) {
   std::FILE* f = std::tmpfile();
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::rewind(f);
-  plot::TableReader reader(f, trajectory::table_spec(problem).title);
+  plot::TableReader reader(f, trajectory::table_info(problem).title);
   Reading r;
   while ((r.end = reader.next()) == plot::TableReader::Status::kRow) r.rows.push_back(reader.row());
   std::fclose(f);

@@ -59,14 +59,14 @@ class FrameTest : public ::testing::Test {
     return {text, table::write_row(text, t, x, y)};
   }
 
-  const trajectory::TableSpec spec_{7, "table.txt", "title\n", "done\n"};
+  const trajectory::TableInfo info_{7, "table.txt", "title\n", "done\n"};
   fs::path dir_, old_;
 };
 
 TEST_F(FrameTest, WritesEveryPointAboveMinusEpsAndStopsAtTheFirstBelow) {
   // -5e-11 is above -eps and is written (as "-0,00000"); -1e-10 is not.
   Scripted model{{1.0, 2.0, -5e-11, -1e-10, 3.0}};
-  EXPECT_EQ(trajectory::run_table(spec_, 0.25, model), table::Outcome::kComplete);
+  EXPECT_EQ(trajectory::run_table(info_, 0.25, model), table::Outcome::kComplete);
   EXPECT_EQ(read("table.txt"), "title\n" + row(0, 0, 0) + row(0.25, 0.25, 1) + row(0.5, 0.5, 2) +
                                    row(0.75, 0.75, -5e-11));
   EXPECT_NE(read("table.txt").find("-0,00000)"), std::string::npos);
@@ -74,7 +74,7 @@ TEST_F(FrameTest, WritesEveryPointAboveMinusEpsAndStopsAtTheFirstBelow) {
 
 TEST_F(FrameTest, NotANumberHeightEndsTheTableWithoutItsRow) {
   Scripted model{{std::nan("")}};
-  EXPECT_EQ(trajectory::run_table(spec_, 1.0, model), table::Outcome::kComplete);
+  EXPECT_EQ(trajectory::run_table(info_, 1.0, model), table::Outcome::kComplete);
   EXPECT_EQ(read("table.txt"), "title\n" + row(0, 0, 0));
 }
 
@@ -83,7 +83,7 @@ TEST_F(FrameTest, NonFiniteCoordinatesAreWrittenAsInfAndNan) {
   const double inf = std::numeric_limits<double>::infinity();
   const double minus_nan = -std::numeric_limits<double>::quiet_NaN();
   Scripted model{{1e300, inf, inf, 5.0}, {inf, -inf, minus_nan, 1e300}};
-  EXPECT_EQ(trajectory::run_table(spec_, 1.0, model), table::Outcome::kComplete);
+  EXPECT_EQ(trajectory::run_table(info_, 1.0, model), table::Outcome::kComplete);
   const std::string written = read("table.txt");
   EXPECT_EQ(written, "title\n" + row(0, 0, 0) + row(1, inf, 1e300) + row(2, -inf, inf) +
                          row(3, minus_nan, inf) + row(4, 1e300, 5.0));
@@ -95,7 +95,7 @@ TEST_F(FrameTest, NonFiniteCoordinatesAreWrittenAsInfAndNan) {
 
 TEST_F(FrameTest, TimeIsTheRunningSumOfTheStep) {
   Scripted model{std::vector<double>(10, 1.0)};
-  trajectory::run_table(spec_, 0.1, model);
+  trajectory::run_table(info_, 0.1, model);
   double t = 0;
   for (int i = 0; i < 10; ++i) t = t + 0.1;  // 0.9999999999999999, not 1
   EXPECT_NE(read("table.txt").find(row(t, t, 1)), std::string::npos);
@@ -104,7 +104,7 @@ TEST_F(FrameTest, TimeIsTheRunningSumOfTheStep) {
 TEST_F(FrameTest, RewritesAnExistingFile) {
   std::ofstream("table.txt") << std::string(10000, 'x');
   Scripted model{};
-  trajectory::run_table(spec_, 1.0, model);
+  trajectory::run_table(info_, 1.0, model);
   EXPECT_EQ(read("table.txt"), "title\n" + row(0, 0, 0));
 }
 
@@ -113,7 +113,7 @@ TEST_F(FrameTest, CutsTheTableBeforeTheRowThatWouldPassTheLimit) {
   const std::string first = "title\n" + row(0, 0, 0) + row(1, 1, 1) + row(2, 2, 1);
   for (const std::uint64_t limit : {first.size(), first.size() + 1, first.size() - 1}) {
     Scripted model{std::vector<double>(100, 1.0)};
-    EXPECT_EQ(trajectory::run_table(spec_, 1.0, model, limit), table::Outcome::kCut);
+    EXPECT_EQ(trajectory::run_table(info_, 1.0, model, limit), table::Outcome::kCut);
     const std::string written = read("table.txt");
     EXPECT_LE(written.size(), limit);
     EXPECT_EQ(written,
@@ -124,7 +124,7 @@ TEST_F(FrameTest, CutsTheTableBeforeTheRowThatWouldPassTheLimit) {
 // Large tables go through the buffer many times over; every row arrives.
 TEST_F(FrameTest, LongTableArrivesWhole) {
   Scripted model{std::vector<double>(100000, 123456.5)};
-  EXPECT_EQ(trajectory::run_table(spec_, 1.0, model), table::Outcome::kComplete);
+  EXPECT_EQ(trajectory::run_table(info_, 1.0, model), table::Outcome::kComplete);
   std::string expected = "title\n" + row(0, 0, 0);
   for (int n = 1; n <= 100000; ++n) expected += row(n, n, 123456.5);
   EXPECT_EQ(read("table.txt"), expected);
@@ -132,7 +132,7 @@ TEST_F(FrameTest, LongTableArrivesWhole) {
 
 // The warning comes exactly when even the shortest rows could not fit.
 TEST(TooLongWarning, WarnsOnlyWhenTheTableCannotFit) {
-  const trajectory::TableSpec spec{1, "problem1.txt", "title\n", "done\n"};
+  const trajectory::TableInfo info{1, "problem1.txt", "title\n", "done\n"};
   char row[table::kMaxRowLength];
   const auto shortest = static_cast<std::uint64_t>(table::write_row(row, 0, 0, 0) - row);
   const std::uint64_t limit = 100 * shortest;
@@ -151,7 +151,7 @@ TEST(TooLongWarning, WarnsOnlyWhenTheTableCannotFit) {
   };
   for (const Case& c : cases) {
     ::testing::internal::CaptureStderr();
-    const bool warned = trajectory::warn_if_too_long(spec, c.rows, limit);
+    const bool warned = trajectory::warn_if_too_long(info, c.rows, limit);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(warned, c.warns) << c.rows;
     // The console gets CP1251 here: no UTF-8 console was set up.
@@ -163,12 +163,12 @@ TEST(TooLongWarning, WarnsOnlyWhenTheTableCannotFit) {
 TEST_F(FrameTest, FailuresAreReportedAndNeverSucceed) {
   fs::create_directory("table.txt");
   Scripted model{{1.0}};
-  EXPECT_EQ(trajectory::run_table(spec_, 1.0, model), table::Outcome::kFailed);
+  EXPECT_EQ(trajectory::run_table(info_, 1.0, model), table::Outcome::kFailed);
   fs::remove("table.txt");
   if (fs::exists("/dev/full")) {
     fs::create_symlink("/dev/full", "table.txt");
     Scripted full{std::vector<double>(50000, 1.0)};
-    EXPECT_EQ(trajectory::run_table(spec_, 1.0, full), table::Outcome::kFailed);
+    EXPECT_EQ(trajectory::run_table(info_, 1.0, full), table::Outcome::kFailed);
   }
 }
 
