@@ -114,32 +114,19 @@ std::string open_tag(std::string_view tag, std::initializer_list<Attribute> attr
   return out + ">\n";
 }
 
-}  // namespace
-
-namespace {
-
-// Very large values in the "1,63e+148" form: written out, they fill a page.
-std::string compact_number(double value) {
+// |value| in a printf format of one precision, with a comma for the point and
+// "−" (the minus sign) before a negative that does not print as zero;
+// trailing decimal zeros dropped when asked.
+std::string comma_number(double value, const char* format, int precision, bool trim_zeros) {
   char text[64];
-  (void)std::snprintf(text, sizeof text, "%.3g", std::fabs(value));
-  std::string s = text;
-  if (const auto point = s.find('.'); point != std::string::npos) s[point] = ',';
-  std::string signed_text = value < 0 ? "\u2212" : "";
-  signed_text += s;
-  return signed_text;
-}
-
-}  // namespace
-
-std::string label_number(double value, int decimals) {
-  if (std::fabs(value) >= 1e6) return compact_number(value);
-  char text[64];
-  (void)std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value));
+  (void)std::snprintf(text, sizeof text, format, precision, std::fabs(value));
   std::string s = text;
   if (const auto point = s.find('.'); point != std::string::npos) {
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    if (const auto p = s.find('.'); p != std::string::npos) s[p] = ',';
+    if (trim_zeros && s.find('e') == std::string::npos) {
+      while (s.back() == '0') s.pop_back();
+      if (s.back() == '.') s.pop_back();
+    }
+    if (point < s.size()) s[point] = ',';
   }
   const bool zero = s.find_first_not_of("0,") == std::string::npos;
   std::string signed_text = value < 0 && !zero ? "\u2212" : "";
@@ -147,16 +134,21 @@ std::string label_number(double value, int decimals) {
   return signed_text;
 }
 
+// Very large values in the "1,63e+148" form: written out, they fill a page.
+constexpr double kCompactFrom = 1e6;
+
+std::string compact_number(double value) { return comma_number(value, "%.*g", 3, false); }
+
+}  // namespace
+
+std::string label_number(double value, int decimals) {
+  if (std::fabs(value) >= kCompactFrom) return compact_number(value);
+  return comma_number(value, "%.*f", decimals, true);
+}
+
 std::string fixed_number(double value) {
-  if (std::fabs(value) >= 1e6) return compact_number(value);
-  char text[400];
-  (void)std::snprintf(text, sizeof text, "%.2f", std::fabs(value));
-  std::string s = text;
-  if (const auto point = s.find('.'); point != std::string::npos) s[point] = ',';
-  const bool zero = s.find_first_not_of("0,") == std::string::npos;
-  std::string signed_text = value < 0 && !zero ? "\u2212" : "";
-  signed_text += s;
-  return signed_text;
+  if (std::fabs(value) >= kCompactFrom) return compact_number(value);
+  return comma_number(value, "%.*f", 2, false);
 }
 
 std::string render_svg(const std::vector<std::optional<Curve>>& curves) {

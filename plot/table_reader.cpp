@@ -39,52 +39,39 @@ std::optional<double> parse_table_number(std::string_view text) {
   if (text == "inf") return std::numeric_limits<double>::infinity();
   if (text == "-inf") return -std::numeric_limits<double>::infinity();
   if (text == "nan") return std::numeric_limits<double>::quiet_NaN();
-  // The common case: at most 15 digits, so the digits as one integer are
-  // exact, and one division by a power of ten gives the correctly rounded
-  // double of the decimal, as from_chars would.
-  {
-    const bool negative = !text.empty() && text[0] == '-';
-    std::uint64_t digits_value = 0;
-    int digit_count = 0;
-    int decimals = -1;
-    bool plain = true;
-    for (std::size_t i = negative ? 1 : 0; i < text.size() && plain; ++i) {
-      const char c = text[i];
-      if (c >= '0' && c <= '9') {
-        digits_value = digits_value * 10 + static_cast<unsigned>(c - '0');
-        ++digit_count;
-        if (decimals >= 0) ++decimals;
-      } else if (c == ',' && decimals < 0 && digit_count > 0) {
-        decimals = 0;
-      } else {
-        plain = false;
-      }
-    }
-    if (plain && digit_count > 0 && digit_count <= 15 && decimals != 0 && decimals <= 15) {
-      constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-      const double value = static_cast<double>(digits_value) /
-                           kPowers[static_cast<std::size_t>(std::max(decimals, 0))];
-      return negative ? -value : value;
-    }
-  }
-  std::array<char, decimal::kMaxFixed5Length + 1> number{};
-  if (text.empty() || text.size() > decimal::kMaxFixed5Length) return std::nullopt;
-  std::size_t digits = 0;
-  std::size_t separators = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  if (text.size() > decimal::kMaxFixed5Length) return std::nullopt;
+
+  // [-]digits[,digits], read as one integer and the count of decimals.
+  const bool negative = !text.empty() && text[0] == '-';
+  std::uint64_t digits_value = 0;
+  int digit_count = 0;
+  int decimals = -1;  // -1 until the comma
+  for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
     const char c = text[i];
-    number[i] = c;
     if (c >= '0' && c <= '9') {
-      ++digits;
-    } else if (c == ',' && digits > 0 && separators == 0 && i + 1 < text.size()) {
-      number[i] = '.';
-      ++separators;
-    } else if (!(c == '-' && i == 0)) {
+      if (digit_count < 19) digits_value = digits_value * 10 + static_cast<unsigned>(c - '0');
+      ++digit_count;
+      if (decimals >= 0) ++decimals;
+    } else if (c == ',' && decimals < 0 && digit_count > 0) {
+      decimals = 0;
+    } else {
       return std::nullopt;
     }
   }
-  if (digits == 0) return std::nullopt;
+  if (digit_count == 0 || decimals == 0) return std::nullopt;
+
+  // Up to 15 digits the integer is exact, and one division by a power of ten
+  // gives the correctly rounded double of the decimal, as from_chars would.
+  if (digit_count <= 15) {
+    constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double value = static_cast<double>(digits_value) /
+                         kPowers[static_cast<std::size_t>(std::max(decimals, 0))];
+    return negative ? -value : value;
+  }
+  std::array<char, decimal::kMaxFixed5Length> number{};
+  std::copy(text.begin(), text.end(), number.begin());
+  std::replace(number.begin(), number.begin() + static_cast<std::ptrdiff_t>(text.size()), ',', '.');
   double value = 0;
   const char* const end = number.data() + text.size();
   const auto result = std::from_chars(number.data(), end, value);

@@ -23,7 +23,6 @@ TableFile::TableFile(std::string file_name, std::uint64_t max_bytes)
   errno = 0;
   file_ = std::fopen(file_name_.c_str(), "w");
   if (file_ == nullptr) {
-    failed_ = true;
     fail(kCannotCreate, errno);
     return;
   }
