@@ -61,13 +61,15 @@ class ProgramTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  // Runs the program in work_ with the given standard input; the console
-  // encoding follows `locale` (LC_ALL).  A run that does not end within two
-  // minutes is killed and reported with status 124.
-  Outcome run(const std::string& input, const std::string& locale = "C.UTF-8") {
+  // Runs the program (or another of the project's) in work_ with the given
+  // standard input; the console encoding follows `locale` (LC_ALL).  A run
+  // that crashes, or does not end within two minutes and is killed, is
+  // reported with status -1.
+  Outcome run(const std::string& input, const std::string& locale = "C.UTF-8",
+              const std::string& program = TRAJECTORY_PROGRAM) {
     std::ofstream(root_ / "in", std::ios::binary) << input;
     const std::string command = "cd '" + work_.string() + "' && LC_ALL=" + locale +
-                                " timeout -s KILL 120 '" + TRAJECTORY_PROGRAM + "' <'" +
+                                " timeout -s KILL 120 '" + program + "' <'" +
                                 (root_ / "in").string() + "' >'" + (root_ / "out").string() +
                                 "' 2>'" + (root_ / "err").string() + "'";
     const int raw = std::system(command.c_str());
@@ -425,17 +427,7 @@ TEST_F(ProgramTest, RandomDialoguesNeverBreakIt) {
 
 // The companion that draws the tables, run where the tables are.
 TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
-  auto plot = [&]() {
-    const std::string command = "cd '" + work_.string() +
-                                "' && LC_ALL=C.UTF-8 '" TRAJECTORY_PLOT "' >'" +
-                                (root_ / "out").string() + "' 2>'" + (root_ / "err").string() + "'";
-    const int raw = std::system(command.c_str());
-    Outcome r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = read(root_ / "out");
-    r.err = read(root_ / "err");
-    return r;
-  };
+  auto plot = [&]() { return run("", "C.UTF-8", TRAJECTORY_PLOT); };
   auto curves = [&]() {
     const std::string svg = read(work_ / "trajectories.svg");
     std::size_t n = 0;
