@@ -1,21 +1,19 @@
 // trajectory-plot: draws the four tables in the current directory as one
-// picture, trajectories.svg.
-#include <algorithm>
-#include <cerrno>
-#include <cmath>
+// picture, trajectories.svg, and says what it could not draw.
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console.h"
 #include "cp1251.h"
-#include "curve_thinning.h"
 #include "platform.h"
 #include "svg_chart.h"
-#include "table_reader.h"
-#include "trajectory_models.h"
+#include "table_curve.h"
+#include "table_format.h"
 
 namespace {
 
@@ -36,50 +34,34 @@ constexpr cp1251::Text kNoTables{
 constexpr cp1251::Text kCannotWrite{"Ошибка: не удалось записать файл "};
 constexpr cp1251::Text kWritten{"Рисунок траекторий записан в файл trajectories.svg\n"};
 
-void report(std::string_view what, std::string_view name, std::string_view reason) {
+// "what name: reason" on stderr; the reason only where the system gave one.
+void report_error(std::string_view what, std::string_view name, int error_number) {
   std::string message(what);
   message += name;
-  if (!reason.empty()) {
+  if (error_number != 0) {
     message += ": ";
-    message += reason;
+    message += std::strerror(error_number);
   }
   message += '\n';
   console::write(console::Stream::kErr, message);
 }
 
-// One table as a thinned curve, or nothing (and a message) when it cannot be
-// read.  The curve ends where the rows stop being finite.
-std::optional<plot::Curve> read_curve(int problem) {
-  const trajectory::TableInfo& info = trajectory::table_info(problem);
-  const std::string name(info.file_name);
-  errno = 0;
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) {
-    report(kCannotOpen, name, errno != 0 ? std::strerror(errno) : "");
-    return std::nullopt;
+void report_reading(std::string_view name, const plot::CurveReading& reading) {
+  switch (reading.failure) {
+    case plot::ReadFailure::kNone:
+      return;
+    case plot::ReadFailure::kCannotOpen:
+      report_error(kCannotOpen, name, reading.error_number);
+      return;
+    case plot::ReadFailure::kCannotRead:
+      report_error(kCannotRead, name, reading.error_number);
+      return;
+    case plot::ReadFailure::kNotATable:
+      report_error(
+          kNotATable,
+          std::string(name) + std::string(kNotATableLine.view()) + std::to_string(reading.line), 0);
+      return;
   }
-  plot::TableReader reader(file, info.title);
-  plot::CurveThinner thinner;
-  bool finite = true;
-  plot::TableReader::Status status = plot::TableReader::Status::kRow;
-  while ((status = reader.next()) == plot::TableReader::Status::kRow) {
-    const plot::Row& row = reader.row();
-    finite = finite && std::isfinite(row.t) && std::isfinite(row.x) && std::isfinite(row.y);
-    if (finite) thinner.add(row.t, row.x, row.y);
-  }
-  const int read_errno = errno;
-  (void)std::fclose(file);
-  if (status == plot::TableReader::Status::kReadError) {
-    report(kCannotRead, name, read_errno != 0 ? std::strerror(read_errno) : "");
-    return std::nullopt;
-  }
-  if (status == plot::TableReader::Status::kBadFormat || thinner.empty()) {
-    std::string where(kNotATableLine.view());
-    where += std::to_string(std::max<std::uint64_t>(reader.line(), 1));
-    report(kNotATable, name + std::string(where), "");
-    return std::nullopt;
-  }
-  return plot::Curve{thinner.points(), thinner.highest(), thinner.last()};
 }
 
 }  // namespace
@@ -88,31 +70,21 @@ int main() {
   platform::start_console();
   std::vector<std::optional<plot::Curve>> curves;
   int drawn = 0;
-  for (int problem = 1; problem <= 4; ++problem) {
-    curves.push_back(read_curve(problem));
-    if (curves.back()) ++drawn;
+  for (const table::TableText& text : table::kTables) {
+    const std::string name(text.file_name);
+    plot::CurveReading reading = plot::read_curve(text.number, name);
+    report_reading(name, reading);
+    if (reading.curve) ++drawn;
+    curves.push_back(std::move(reading.curve));
   }
   if (drawn == 0) {
     console::write(console::Stream::kErr, kNoTables);
     return kNothingDrawn;
   }
 
-  const std::string svg = plot::render_svg(curves);
-  errno = 0;
-  std::FILE* out = std::fopen(kPictureName, "wb");
-  if (out == nullptr) {
-    report(kCannotWrite, kPictureName, errno != 0 ? std::strerror(errno) : "");
-    return kNothingDrawn;
-  }
-  errno = 0;
-  const bool written = std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
-  const int write_errno = errno;
-  errno = 0;
-  const bool closed = std::fclose(out) == 0;
-  if (!written || !closed) {
-    const int e = !written ? write_errno : errno;
-    report(kCannotWrite, kPictureName, e != 0 ? std::strerror(e) : "");
-    (void)std::remove(kPictureName);
+  const plot::WriteResult written = plot::write_file(kPictureName, plot::render_svg(curves));
+  if (written.failure != plot::WriteFailure::kNone) {
+    report_error(kCannotWrite, kPictureName, written.error_number);
     return kNothingDrawn;
   }
   console::write(console::Stream::kOut, kWritten);

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "decimal_format.h"
-#include "table_file.h"
+#include "table_format.h"
 
 namespace plot {
 namespace {

@@ -13,6 +13,10 @@ void start_console();
 // Whether the console expects UTF-8 rather than the program's own CP1251.
 bool console_is_utf8();
 
+// Whether the standard error stream is an interactive console, where a
+// line can be redrawn in place.
+bool stderr_is_terminal();
+
 // Waits for one key press when the standard input is an interactive console;
 // returns at once otherwise.
 void wait_for_key();

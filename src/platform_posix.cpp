@@ -26,6 +26,8 @@ void start_console() {
 
 bool console_is_utf8() { return g_utf8_console; }
 
+bool stderr_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+
 void wait_for_key() {
   termios saved{};
   if (isatty(STDIN_FILENO) != 1 || tcgetattr(STDIN_FILENO, &saved) != 0) return;

@@ -59,6 +59,12 @@ void start_console() {
 
 bool console_is_utf8() { return false; }
 
+bool stderr_is_terminal() {
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  return error != INVALID_HANDLE_VALUE && error != nullptr && GetConsoleMode(error, &mode) != 0;
+}
+
 void wait_for_key() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;

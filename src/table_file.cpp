@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
-#include "console.h"
 #include "platform.h"
 
 namespace table {
@@ -11,19 +11,22 @@ namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 
-constexpr cp1251::Text kCannotCreate{"Ошибка: не удалось создать файл "};
-constexpr cp1251::Text kCannotWrite{"Ошибка: не удалось записать файл "};
-
 }  // namespace
 
-TableFile::TableFile(std::string file_name, std::uint64_t max_bytes)
+bool cannot_fit(double rows, std::uint64_t max_bytes) {
+  const double fit = static_cast<double>(max_bytes) / static_cast<double>(kMinRowLength);
+  return rows > fit;  // false for a NaN
+}
+
+TableFile::TableFile(std::string file_name, FileOptions options)
     : file_name_(std::move(file_name)),
-      max_bytes_(max_bytes),
+      max_bytes_(options.max_bytes),
+      progress_(options.progress),
       line_end_extra_(static_cast<std::uint64_t>(platform::text_line_end_bytes() - 1)) {
   errno = 0;
   file_ = std::fopen(file_name_.c_str(), "w");
   if (file_ == nullptr) {
-    fail(kCannotCreate, errno);
+    fail(Operation::kCreate, errno);
     return;
   }
   // The buffer below does the buffering; the stream passes it straight on.
@@ -34,11 +37,11 @@ TableFile::TableFile(std::string file_name, std::uint64_t max_bytes)
 }
 
 TableFile::~TableFile() {
-  if (file_ != nullptr) (void)std::fclose(file_);  // only after a failure already reported
+  if (!closed_) (void)close();
 }
 
 void TableFile::write_title(std::string_view cp1251_title) {
-  if (!writable()) return;
+  if (file_ == nullptr || cut_) return;
   // Titles are short; the buffer is empty when the title is written.
   std::memcpy(next_, cp1251_title.data(), cp1251_title.size());
   next_ += cp1251_title.size();
@@ -52,41 +55,55 @@ bool TableFile::drain() {
   if (pending > 0) {
     errno = 0;
     if (std::fwrite(buffer_.get(), 1, pending, file_) != pending) {
-      fail(kCannotWrite, errno);
+      fail(Operation::kWrite, errno);
       return false;
     }
   }
   next_ = buffer_.get();
   free_ = kBufferBytes;
+  publish();
   return true;
 }
 
-Outcome TableFile::close() {
-  // drain() closes the file itself when the write fails.
-  if (file_ != nullptr && drain()) {
-    std::FILE* const file = file_;
-    file_ = nullptr;
-    errno = 0;
-    if (std::fclose(file) != 0) fail(kCannotWrite, errno);
-  }
-  if (failed_) return Outcome::kFailed;
-  return cut_ ? Outcome::kCut : Outcome::kComplete;
+void TableFile::publish() {
+  if (progress_ == nullptr) return;
+  progress_->rows.store(rows_, std::memory_order_relaxed);
+  progress_->bytes.store(written_, std::memory_order_relaxed);
 }
 
-void TableFile::fail(std::string_view what, int error_number) {
-  failed_ = true;
+Outcome TableFile::close() {
+  if (!closed_) {
+    closed_ = true;
+    // drain() closes the file itself when the write fails.
+    if (file_ != nullptr && drain()) {
+      std::FILE* const file = file_;
+      file_ = nullptr;
+      errno = 0;
+      if (std::fclose(file) != 0) fail(Operation::kClose, errno);
+    }
+    if (progress_ != nullptr) progress_->done.store(true, std::memory_order_release);
+  }
+  Outcome outcome;
+  outcome.ending = failed_ != Operation::kNone ? Ending::kFailed
+                   : cut_                      ? Ending::kCut
+                                               : Ending::kComplete;
+  outcome.failed = failed_;
+  outcome.error_number = error_number_;
+  outcome.max_bytes = max_bytes_;
+  outcome.rows = rows_;
+  outcome.bytes = written_;
+  return outcome;
+}
+
+void TableFile::fail(Operation operation, int error_number) {
+  if (failed_ == Operation::kNone) {  // the first failure is the one that counts
+    failed_ = operation;
+    error_number_ = error_number;
+  }
   if (file_ != nullptr) {
-    (void)std::fclose(file_);  // the first failure is the one reported
+    (void)std::fclose(file_);
     file_ = nullptr;
   }
-  std::string message(what);
-  message += file_name_;
-  if (error_number != 0) {
-    message += ": ";
-    message += std::strerror(error_number);
-  }
-  message += '\n';
-  console::write(console::Stream::kErr, message);
 }
 
 }  // namespace table

@@ -1,99 +1,114 @@
-// The trajectory table file: its title line, its rows and their exact bytes,
-// its size limit, and what happens when the system refuses to write it.
+// The trajectory table file: the observer of the time loop that writes each
+// row as it comes, within a size limit, and says at the end how the table
+// ended and, when the system refused it, which operation failed and why.
 //
 // Rows are formatted straight into a large buffer that goes to the file in
 // big writes; nothing grows with the number of rows.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "cp1251.h"
-#include "decimal_format.h"
+#include "table_format.h"
 
 namespace table {
 
 // No table file grows past this size.
 inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
 
-// The row "В момент времени t=%.5lf координаты тела (%.5lf, %.5lf)\n".
-inline constexpr cp1251::Text kRowStart{"В момент времени t="};
-inline constexpr cp1251::Text kRowMiddle{" координаты тела ("};
-inline constexpr std::string_view kRowSeparator{", "};
-inline constexpr std::string_view kRowEnd{")\n"};
-
-inline constexpr std::size_t kMaxRowLength = kRowStart.size + kRowMiddle.size +
-                                             kRowSeparator.size() + kRowEnd.size() +
-                                             std::size_t{3} * decimal::kMaxFixed5Length;
-
-// Writes one row for time t and position (x, y); returns its end.
-inline char* write_row(char* out, double t, double x, double y) {
-  std::memcpy(out, kRowStart.bytes.data(), kRowStart.size);
-  out = decimal::write_fixed5(out + kRowStart.size, t);
-  std::memcpy(out, kRowMiddle.bytes.data(), kRowMiddle.size);
-  out = decimal::write_fixed5(out + kRowMiddle.size, x);
-  std::memcpy(out, kRowSeparator.data(), kRowSeparator.size());
-  out = decimal::write_fixed5(out + kRowSeparator.size(), y);
-  std::memcpy(out, kRowEnd.data(), kRowEnd.size());
-  return out + kRowEnd.size();
-}
+// Whether a table of about `rows` rows cannot fit within max_bytes: not
+// even the shortest rows would.  False when rows is not a number.
+bool cannot_fit(double rows, std::uint64_t max_bytes = kMaxFileBytes);
 
 // How a table ended.
-enum class Outcome {
+enum class Ending {
   kComplete,  // every row down to the landing is in the file
   kCut,       // the file reached its size limit; the rows beyond are missing
   kFailed,    // the file could not be created or written
 };
 
+// The file operation that failed.
+enum class Operation { kNone, kCreate, kWrite, kClose };
+
+struct Outcome {
+  Ending ending = Ending::kComplete;
+  Operation failed = Operation::kNone;  // for kFailed: the first failure
+  int error_number = 0;                 // the system's errno for it; 0 if none was given
+  std::uint64_t max_bytes = 0;          // the size limit the file was written under
+  std::uint64_t rows = 0;               // rows accepted, the launch row included
+  std::uint64_t bytes = 0;              // bytes accepted, the title and line ends included
+};
+
+// Counters that another thread may read while the table is written: what
+// has reached the file so far.  Updated with every large write.
+struct Progress {
+  std::atomic<std::uint64_t> rows{0};
+  std::atomic<std::uint64_t> bytes{0};
+  std::atomic<bool> done{false};
+};
+
+struct FileOptions {
+  std::uint64_t max_bytes = kMaxFileBytes;
+  Progress* progress = nullptr;  // not owned; may be null
+};
+
 class TableFile {
  public:
-  // Creates (or empties) the file.  Failures are reported on the console,
-  // with the file name and the system's reason.
-  TableFile(std::string file_name, std::uint64_t max_bytes);
+  // Creates (or empties) the file; a failure shows in close()'s outcome,
+  // and every later write is skipped.
+  explicit TableFile(std::string file_name, FileOptions options = {});
+  // Writes out what is still buffered and closes the file, when close() has
+  // not been called: no row that was accepted is ever dropped.  Only the
+  // outcome is lost then; call close() to have it.
   ~TableFile();
   TableFile(const TableFile&) = delete;
   TableFile& operator=(const TableFile&) = delete;
-
-  // Whether writing goes on: false once the file failed or reached its limit.
-  [[nodiscard]] bool writable() const { return file_ != nullptr && !cut_; }
+  TableFile(TableFile&&) = delete;
+  TableFile& operator=(TableFile&&) = delete;
 
   void write_title(std::string_view cp1251_title);
 
-  // Appends a row, unless it would take the file past its size limit, in
-  // which case the table is cut there.  Returns writable().
-  bool write_row(double t, double x, double y) {
+  // The observer of the time loop: appends the row, unless it would take
+  // the file past its size limit, in which case the table is cut there.
+  // Returns whether writing goes on: false once the file failed or was cut.
+  bool row(double t, double x, double y) {
     if (free_ < kMaxRowLength && !drain()) return false;
-    char* const end = table::write_row(next_, t, x, y);
+    char* const end = write_row(next_, t, x, y);
     const auto length = static_cast<std::uint64_t>(end - next_) + line_end_extra_;
     if (written_ + length > max_bytes_) {
       cut_ = true;
       return false;
     }
     written_ += length;
+    ++rows_;
     free_ -= static_cast<std::size_t>(end - next_);
     next_ = end;
     return true;
   }
 
-  // Writes out the rest and closes the file.
+  // Writes out the rest, closes the file and tells how the table ended.
   Outcome close();
-
-  [[nodiscard]] const std::string& file_name() const { return file_name_; }
-  [[nodiscard]] std::uint64_t max_bytes() const { return max_bytes_; }
 
  private:
   bool drain();
-  void fail(std::string_view what, int error_number);
+  void fail(Operation operation, int error_number);
+  void publish();
 
   std::string file_name_;
   std::FILE* file_ = nullptr;
   bool cut_ = false;
-  bool failed_ = false;
+  bool closed_ = false;
+  Operation failed_ = Operation::kNone;
+  int error_number_ = 0;
   std::uint64_t max_bytes_;
+  Progress* progress_;
   std::uint64_t written_ = 0;  // bytes of the file, the buffer's included
+  std::uint64_t rows_ = 0;
   std::uint64_t line_end_extra_;
   std::unique_ptr<char[]> buffer_;
   char* next_ = nullptr;

@@ -1,18 +1,26 @@
-// The four models of the flight and the problem functions that tabulate them.
+// The physics: four models of a body thrown from the origin with speed
+// `speed` at `angle` (radians) above the horizon, gravity g down the y axis.
 //
-// Each model is its set-up (the constructor, from the problem's arguments) and
-// its update (the position at time t, called once per step with t already
-// advanced by dt).  All arithmetic is in doubles, in exactly the order of the
-// formulas as written; the build keeps the compiler from fusing or reordering
-// it, so the tables come out the same on every machine.
+// Two kinds of model:
+// - closed forms give the position as a function of time: at(t);
+// - Verlet steppers carry their state and their time step, and advance one
+//   step at a time: step(), dt().
+//
+// All arithmetic is in doubles, in exactly the order of the formulas as
+// written; the build keeps the compiler from fusing or reordering it, so the
+// same inputs give the same positions on every machine.
 #pragma once
 
 #include <cmath>
 
-#include "table_file.h"
-#include "trajectory_table.h"
-
 namespace trajectory {
+
+inline constexpr double g = 9.80665;  // gravitational acceleration, m/s^2
+
+struct Position {
+  double x;
+  double y;
+};
 
 // No air resistance, closed form.
 struct FreeFlight {
@@ -20,100 +28,118 @@ struct FreeFlight {
 
   FreeFlight(double speed, double angle) : speed(speed), c(std::cos(angle)), s(std::sin(angle)) {}
 
-  [[nodiscard]] Position update(double t) const {
+  [[nodiscard]] Position at(double t) const {
     return {speed * t * c, speed * t * s - g * t * t / 2};
   }
 };
 
-// Position Verlet with the velocity estimated from positions, shared by the
-// two drag models.  The start one step before the launch lies on the line of
-// the launch velocity, without gravity or drag; the velocity estimate is the
-// central difference of the last step (the launch velocity before the first),
-// so it runs one step behind the position it helps to advance.
-struct VerletState {
-  double dt;
-  double x = 0, y = 0;
-  double vx, vy;
-  double x_prev, y_prev;
-
-  VerletState(double speed, double angle, double step)
-      : dt(step),
-        vx(std::cos(angle) * speed),
-        vy(std::sin(angle) * speed),
-        x_prev(-vx * step),
-        y_prev(-vy * step) {}
-
-  // Moves to the new position and takes the new velocity estimate.
-  Position advance(double x_new, double y_new) {
-    vx = (x_new - x_prev) / (2 * dt);
-    vy = (y_new - y_prev) / (2 * dt);
-    x_prev = x;
-    x = x_new;
-    y_prev = y;
-    y = y_new;
-    return {x, y};
-  }
-};
-
-// Drag force -k*v, position Verlet.
-struct LinearDragVerlet {
-  double k_per_mass;
-  VerletState state;
-
-  LinearDragVerlet(double mass, double speed, double angle, double k, double dt)
-      : k_per_mass(k / mass), state(speed, angle, dt) {}
-
-  [[nodiscard]] Position update(double /*t*/) {
-    const VerletState& s = state;
-    const double x_new = 2 * s.x - s.x_prev - k_per_mass * s.vx * s.dt * s.dt;
-    const double y_new = 2 * s.y - s.y_prev - (k_per_mass * s.vy + g) * s.dt * s.dt;
-    return state.advance(x_new, y_new);
-  }
-};
-
-// Drag force -k*v, the exact solution of m*r'' = -k*r' - m*g.
+// Drag force -k*v: the exact solution of m*r'' = -k*r' - m*g from the origin.
 struct LinearDragExact {
   double mass, k, vx0, vy0;
 
   LinearDragExact(double body_mass, double speed, double angle, double drag)
       : mass(body_mass), k(drag), vx0(std::cos(angle) * speed), vy0(std::sin(angle) * speed) {}
 
-  [[nodiscard]] Position update(double t) const {
-    // The two exponents are formed differently on purpose: -k*t/m for x,
-    // -(k/m)*t for y.
+  [[nodiscard]] Position at(double t) const {
+    // The two exponents are formed as the formulas have always been written:
+    // (-k*t)/m for x, -(k/m)*t for y.  Equal in exact arithmetic, they may
+    // differ in the last bit, and a last bit can move a printed fifth
+    // decimal; the tables that users hold stay the same bytes.
     const double x = (1 - std::exp(-k * t / mass)) * (vx0 * mass / k);
     const double y = ((1 - std::exp(-(k / mass) * t)) * (mass * g / k + vy0) - t * g) * (mass / k);
     return {x, y};
   }
 };
 
-// Drag force -k*|v|*v, position Verlet; the speed runs one step behind the
-// position like the velocity, and the first step uses the entered speed.
-struct QuadraticDragVerlet {
-  double k_per_mass;
-  VerletState state;
-  double v;
+// Position Verlet with the velocity estimated from positions, the state of
+// both drag steppers.  The start one step before the launch lies on the line
+// of the launch velocity, without gravity or drag; the velocity estimate is
+// the central difference of the last step (the launch velocity before the
+// first), so it runs one step behind the position it helps to advance.
+class VerletState {
+ public:
+  VerletState(double speed, double angle, double step)
+      : dt_(step),
+        vx_(std::cos(angle) * speed),
+        vy_(std::sin(angle) * speed),
+        x_prev_(-vx_ * step),
+        y_prev_(-vy_ * step) {}
 
-  QuadraticDragVerlet(double mass, double speed, double angle, double k, double dt)
-      : k_per_mass(k / mass), state(speed, angle, dt), v(speed) {}
+  [[nodiscard]] double dt() const { return dt_; }
+  [[nodiscard]] double x() const { return x_; }
+  [[nodiscard]] double y() const { return y_; }
+  [[nodiscard]] double x_prev() const { return x_prev_; }
+  [[nodiscard]] double y_prev() const { return y_prev_; }
+  [[nodiscard]] double vx() const { return vx_; }
+  [[nodiscard]] double vy() const { return vy_; }
 
-  [[nodiscard]] Position update(double /*t*/) {
-    const VerletState& s = state;
-    const double x_new = 2 * s.x - s.x_prev - k_per_mass * s.vx * v * s.dt * s.dt;
-    const double y_new = 2 * s.y - s.y_prev - (k_per_mass * s.vy * v + g) * s.dt * s.dt;
-    const Position p = state.advance(x_new, y_new);
-    v = std::sqrt(state.vx * state.vx + state.vy * state.vy);
-    return p;
+  // Moves to the new position and takes the new velocity estimate.
+  Position advance(double x_new, double y_new) {
+    vx_ = (x_new - x_prev_) / (2 * dt_);
+    vy_ = (y_new - y_prev_) / (2 * dt_);
+    x_prev_ = x_;
+    x_ = x_new;
+    y_prev_ = y_;
+    y_ = y_new;
+    return {x_, y_};
   }
+
+ private:
+  double dt_;
+  double x_ = 0, y_ = 0;
+  double vx_, vy_;
+  double x_prev_, y_prev_;
 };
 
-// The problems: each writes problemN.txt and reports on the console.
-table::Outcome problem1(double speed, double angle, double dt);
-table::Outcome problem2(double mass, double speed, double angle, double k, double dt);
-table::Outcome problem3(double mass, double speed, double angle, double k, double dt);
-table::Outcome problem4(double mass, double speed, double angle, double k, double dt);
+// Drag force -k*v, position Verlet.
+class LinearDragVerlet {
+ public:
+  LinearDragVerlet(double mass, double speed, double angle, double k, double dt)
+      : k_per_mass_(k / mass), state_(speed, angle, dt) {}
 
-// The description of problem N's table (1 to 4).
-const TableInfo& table_info(int number);
+  [[nodiscard]] double dt() const { return state_.dt(); }
+  [[nodiscard]] const VerletState& state() const { return state_; }
+
+  // The position one step of dt() later.
+  Position step() {
+    const VerletState& s = state_;
+    const double dt = s.dt();
+    const double x_new = 2 * s.x() - s.x_prev() - k_per_mass_ * s.vx() * dt * dt;
+    const double y_new = 2 * s.y() - s.y_prev() - (k_per_mass_ * s.vy() + g) * dt * dt;
+    return state_.advance(x_new, y_new);
+  }
+
+ private:
+  double k_per_mass_;  // k/m, the same double in every step
+  VerletState state_;
+};
+
+// Drag force -k*|v|*v, position Verlet; the speed runs one step behind the
+// position like the velocity, and the first step uses the entered speed.
+class QuadraticDragVerlet {
+ public:
+  QuadraticDragVerlet(double mass, double speed, double angle, double k, double dt)
+      : k_per_mass_(k / mass), state_(speed, angle, dt), v_(speed) {}
+
+  [[nodiscard]] double dt() const { return state_.dt(); }
+  [[nodiscard]] const VerletState& state() const { return state_; }
+  [[nodiscard]] double speed() const { return v_; }
+
+  // The position one step of dt() later.
+  Position step() {
+    const VerletState& s = state_;
+    const double dt = s.dt();
+    const double x_new = 2 * s.x() - s.x_prev() - k_per_mass_ * s.vx() * v_ * dt * dt;
+    const double y_new = 2 * s.y() - s.y_prev() - (k_per_mass_ * s.vy() * v_ + g) * dt * dt;
+    const Position p = state_.advance(x_new, y_new);
+    v_ = std::sqrt(state_.vx() * state_.vx() + state_.vy() * state_.vy());
+    return p;
+  }
+
+ private:
+  double k_per_mass_;
+  VerletState state_;
+  double v_;
+};
 
 }  // namespace trajectory

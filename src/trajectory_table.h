@@ -1,57 +1,71 @@
-// The frame that the four trajectory problems share: the physical constants,
-// the table file, the time loop with its landing test, and the message that
-// ends each problem.  A model supplies only its set-up (its constructor) and
-// its update (the position at the already advanced time).
+// The frame that the four tables share: the time grid, the loop along it,
+// and the landing test.  It knows nothing of files: each point goes to an
+// observer, which may stop the loop (the table file does at its size limit).
 #pragma once
 
-#include <cstdint>
-#include <string_view>
+#include <concepts>
 
-#include "table_file.h"
+#include "trajectory_models.h"
 
 namespace trajectory {
 
-inline constexpr double g = 9.80665;  // gravitational acceleration, m/s^2
 inline constexpr double eps = 1e-10;  // landing tolerance, m
 
-struct Position {
-  double x;
-  double y;
-};
-
-// What tells one problem's table from another's.
-struct TableInfo {
-  int number;                     // 1 to 4
-  std::string_view file_name;     // "problemN.txt"
-  std::string_view title;         // CP1251, with its line break
-  std::string_view done_message;  // CP1251, with its line break
-};
-
-// Warns on the console, before any row is written, when a table of about
-// `rows` rows cannot fit within max_bytes: even the shortest rows would not.
-// Returns whether it warned.
-bool warn_if_too_long(const TableInfo& info, double rows,
-                      std::uint64_t max_bytes = table::kMaxFileBytes);
-
-// Closes the file and tells the console how the problem ended.
-table::Outcome finish_table(const TableInfo& info, table::TableFile& file);
-
-// One problem run: the title, then a row for each time point from the launch
-// until the height falls to -eps or below (or is not a number); the first
-// point at or below -eps is not written.  The time is the running sum of dt.
+// A model whose position is a function of time.
 template <class Model>
-table::Outcome run_table(const TableInfo& info, double dt, Model model,
-                         std::uint64_t max_bytes = table::kMaxFileBytes) {
-  table::TableFile file(std::string(info.file_name), max_bytes);
-  file.write_title(info.title);
+concept ClosedForm = requires(const Model& model, double t) {
+  { model.at(t) } -> std::same_as<Position>;
+};
+
+// A model that advances by a time step of its own.
+template <class Model>
+concept Stepper = requires(Model& model, const Model& fixed) {
+  { model.step() } -> std::same_as<Position>;
+  { fixed.dt() } -> std::same_as<double>;
+};
+
+// A closed form evaluated on the grid of step dt.
+template <ClosedForm Model>
+struct Sampled {
+  Model model;
+  double step;
+
+  [[nodiscard]] double dt() const { return step; }
+};
+
+// Takes each point of the table in order; false stops the loop.
+template <class Observer>
+concept PointObserver = requires(Observer& observer, double t, double x, double y) {
+  { observer.row(t, x, y) } -> std::same_as<bool>;
+};
+
+enum class Stop {
+  kLanded,    // the height fell to -eps or below, or is not a number
+  kObserver,  // the observer refused a point
+};
+
+// Runs a model along its time grid from the launch until it lands: the
+// observer gets every point from (0, 0, 0) on while the height stays above
+// -eps; the first point at or below -eps, or with a height that is not a
+// number, is computed but not passed on.  The landing is not interpolated.
+template <class Motion, PointObserver Observer>
+Stop run_table(Motion& motion, Observer& observer) {
+  const double dt = motion.dt();  // the one step of both the clock and the model
+  // The time is the running sum of dt, not n*dt: the tables have always
+  // printed it so (0,1 added ten times is 0,9999999999999999), and the bytes
+  // of the tables users hold must not change.
   double t = 0;
   Position position{0, 0};
   while (position.y > -eps) {
-    if (!file.write_row(t, position.x, position.y)) break;
+    if (!observer.row(t, position.x, position.y)) return Stop::kObserver;
     t = t + dt;
-    position = model.update(t);
+    if constexpr (Stepper<Motion>) {
+      position = motion.step();  // its step is dt, so it is now at time t
+    } else {
+      position = motion.model.at(t);
+    }
   }
-  return finish_table(info, file);
+  return Stop::kLanded;
 }
 
 }  // namespace trajectory

@@ -129,12 +129,15 @@ TEST(WriteFixed5, RandomBitPatternsOfEveryMagnitude) {
   }
 }
 
+// Values of the sizes tables hold, from 1e-12 to 1e12, with every binary
+// exponent in between equally likely, so that each alignment of the
+// mantissa against 10^5 is met.
 TEST(WriteFixed5, RandomValuesOfTableSizes) {
   std::mt19937_64 random(7);
-  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
-  std::uniform_int_distribution<int> exponent(-12, 12);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-40, 40);  // 2^-40 ~ 1e-12, 2^40 ~ 1e12
   for (int i = 0; i < 3000000; ++i) {
-    if (!agrees(std::ldexp(mantissa(random), 0) * std::pow(10.0, exponent(random)))) return;
+    if (!agrees(std::ldexp(mantissa(random), exponent(random)))) return;
   }
 }
 

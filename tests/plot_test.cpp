@@ -6,26 +6,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "curve_thinning.h"
 #include "decimal_format.h"
 #include "svg_chart.h"
+#include "table_format.h"
 #include "table_reader.h"
-#include "trajectory_models.h"
+#include "test_support.h"
 
 namespace {
 
-std::string read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_support::read_file;
 
 std::string with_crlf(const std::string& text) {
   std::string out;
@@ -45,7 +40,7 @@ Reading read_table(const std::string& bytes, int problem) {
   std::FILE* f = std::tmpfile();
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::rewind(f);
-  plot::TableReader reader(f, trajectory::table_info(problem).title);
+  plot::TableReader reader(f, table::table_text(problem).title);
   Reading r;
   while ((r.end = reader.next()) == plot::TableReader::Status::kRow) r.rows.push_back(reader.row());
   std::fclose(f);
@@ -53,7 +48,7 @@ Reading read_table(const std::string& bytes, int problem) {
 }
 
 TEST(TableReader, ReadsTheProgramsTablesWithEitherLineEnd) {
-  const std::string table = read(std::string(FIXTURE_DIR) + "/normal/problem1.txt");
+  const std::string table = read_file(std::string(FIXTURE_DIR) + "/normal/problem1.txt");
   const Reading lf = read_table(table, 1);
   const Reading crlf = read_table(with_crlf(table), 1);
   ASSERT_EQ(lf.end, plot::TableReader::Status::kEnd);
@@ -71,7 +66,7 @@ TEST(TableReader, ReadsTheProgramsTablesWithEitherLineEnd) {
 }
 
 TEST(TableReader, ReadsHugeAndNonFiniteNumbers) {
-  const std::string table = read(std::string(FIXTURE_DIR) + "/blow_up/problem4.txt");
+  const std::string table = read_file(std::string(FIXTURE_DIR) + "/blow_up/problem4.txt");
   const Reading r = read_table(table, 4);
   ASSERT_EQ(r.end, plot::TableReader::Status::kEnd);
   ASSERT_GE(r.rows.size(), 3u);
@@ -79,7 +74,12 @@ TEST(TableReader, ReadsHugeAndNonFiniteNumbers) {
   EXPECT_GT(r.rows[r.rows.size() - 3].x, 1e100);
   EXPECT_TRUE(std::isnan(*plot::parse_table_number("nan")));
   EXPECT_EQ(*plot::parse_table_number("-inf"), -INFINITY);
-  EXPECT_EQ(*plot::parse_table_number("-0,00000"), 0.0);
+  // A small negative keeps its sign: it was below the ground, however little.
+  const std::optional<double> minus_zero = plot::parse_table_number("-0,00000");
+  ASSERT_TRUE(minus_zero.has_value());
+  EXPECT_EQ(*minus_zero, 0.0);
+  EXPECT_TRUE(std::signbit(*minus_zero));
+  EXPECT_FALSE(std::signbit(*plot::parse_table_number("0,00000")));
 }
 
 // Whatever the program writes reads back as the double that the C library
@@ -108,7 +108,7 @@ TEST(TableReader, NumbersReadAsStrtodReadsThem) {
 }
 
 TEST(TableReader, RefusesWhatIsNotATable) {
-  const std::string good = read(std::string(FIXTURE_DIR) + "/normal/problem2.txt");
+  const std::string good = read_file(std::string(FIXTURE_DIR) + "/normal/problem2.txt");
   const std::string title = good.substr(0, good.find('\n') + 1);
   struct Case {
     std::string bytes;
@@ -187,7 +187,7 @@ TEST(SvgChart, IsWellFormedAndHoldsTheCurvesThatExist) {
   std::vector<std::optional<plot::Curve>> curves(4);
   for (const int problem : {1, 2, 4}) {
     const Reading r = read_table(
-        read(std::string(FIXTURE_DIR) + "/normal/problem" + std::to_string(problem) + ".txt"),
+        read_file(std::string(FIXTURE_DIR) + "/normal/problem" + std::to_string(problem) + ".txt"),
         problem);
     plot::CurveThinner thinner;
     for (const plot::Row& row : r.rows) thinner.add(row.t, row.x, row.y);

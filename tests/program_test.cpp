@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "test_support.h"
 
 namespace {
 
@@ -36,11 +39,31 @@ std::string done(int n) {
          ".txt\n";
 }
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+using test_support::read_file;
+
+struct Case {
+  std::string input;  // as typed
+  std::string fixture;
+  std::string what;
+};
+
+// The end-to-end cases that the Windows run shares.
+std::vector<Case> end_to_end_cases() {
+  std::vector<Case> cases;
+  std::ifstream in(CASES_FILE);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto first = line.find('|');
+    const auto second = line.find('|', first + 1);
+    Case c{{}, line.substr(first + 1, second - first - 1), line.substr(second + 1)};
+    for (std::size_t i = 0; i < first; ++i) {  // "\\n" is a line break
+      const bool line_break = line[i] == '\\' && i + 1 < first && line[i + 1] == 'n';
+      c.input.push_back(line_break ? '\n' : line[i]);
+      if (line_break) ++i;
+    }
+    cases.push_back(c);
+  }
+  return cases;
 }
 
 struct Outcome {
@@ -76,15 +99,15 @@ class ProgramTest : public ::testing::Test {
     Outcome result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     if (result.status > 128) result.status = -1;  // killed by a signal (timeout's 137)
-    result.out = read(root_ / "out");
-    result.err = read(root_ / "err");
+    result.out = read_file(root_ / "out");
+    result.err = read_file(root_ / "err");
     return result;
   }
 
   void expect_tables(const std::string& fixture) {
     for (int n = 1; n <= 4; ++n) {
       const std::string name = "problem" + std::to_string(n) + ".txt";
-      EXPECT_EQ(read(work_ / name), read(fs::path(FIXTURE_DIR) / fixture / name))
+      EXPECT_EQ(read_file(work_ / name), read_file(fs::path(FIXTURE_DIR) / fixture / name))
           << name << " differs from fixture " << fixture;
     }
   }
@@ -93,25 +116,10 @@ class ProgramTest : public ::testing::Test {
 };
 
 TEST_F(ProgramTest, TablesMatchTheReferenceByteForByte) {
-  struct Case {
-    const char* input;
-    const char* fixture;
-  };
-  const Case cases[] = {
-      {"1\n20\n45\n0,1\n0,01\n0,1\n", "normal"},
-      {"1 20 45 0.1 0.01 0.1", "normal"},          // points, typed ahead, no final newline
-      {"1 20 0 0,1 0,01 0,1\n", "launch_only"},    // horizontal throw
-      {"1 20 -30 0,1 0,01 0,1\n", "launch_only"},  // downwards
-      {"1 20 180 0,1 0,01 0,1\n", "launch_only"},
-      {"1 0 45 0,1 0,01 0,1\n", "launch_only"},   // no speed
-      {"1 20 45 0,1 0,01 inf\n", "launch_only"},  // infinite step: nan at once
-      {"1 1e300 45 0 0 1e160\n", "launch_only"},  // overflow at once, and no false warning
-      {"1 1 45 0,1 0,01 0,015625\n", "ties"},     // exact ties at the fifth decimal
-      {"1 20 45 0 0 0,1\n", "no_drag"},
-      {"1 10 45 0,1 -1000 0,1\n", "blow_up"},  // 300-digit numbers, then inf
-  };
+  const std::vector<Case> cases = end_to_end_cases();
+  ASSERT_GE(cases.size(), 10u);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.input);
+    SCOPED_TRACE(c.what + ": " + c.input);
     const Outcome r = run(c.input);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, kPrompts + done(1) + done(2) + done(3) + done(4) + kPause);
@@ -150,7 +158,7 @@ TEST_F(ProgramTest, RandomThrowsMatchThePrintfBaseline) {
     ASSERT_EQ(run(typed).status, 0);
     for (int n = 1; n <= 4; ++n) {
       const std::string name = "problem" + std::to_string(n) + ".txt";
-      ASSERT_EQ(read(work_ / name), read(reference / name)) << name;
+      ASSERT_EQ(read_file(work_ / name), read_file(reference / name)) << name;
     }
   }
 }
@@ -166,7 +174,7 @@ TEST_F(ProgramTest, ConsoleIsCp1251OutsideUtf8Locales) {
                            decoded_path + "'")
                               .c_str()),
               0);
-    EXPECT_EQ(read(decoded_path), kPrompts + done(1) + done(2) + done(3) + done(4) + kPause)
+    EXPECT_EQ(read_file(decoded_path), kPrompts + done(1) + done(2) + done(3) + done(4) + kPause)
         << locale;
   }
 }
@@ -218,7 +226,7 @@ TEST_F(ProgramTest, EarlyEndOfInputTouchesNoFile) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ввод закончился"), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("Задача"), std::string::npos);
-    EXPECT_EQ(read(work_ / "problem1.txt"), "old");
+    EXPECT_EQ(read_file(work_ / "problem1.txt"), "old");
     EXPECT_FALSE(fs::exists(work_ / "problem2.txt"));
   }
 }
@@ -232,7 +240,7 @@ TEST_F(ProgramTest, FailedTableIsReportedAndTheOthersStillRun) {
   const Case cases[] = {
       {"ln -s /dev/full problem1.txt", 1, "No space left on device"},
       {"mkdir problem3.txt", 3, "Is a directory"},
-      {"mkdir -p problem4.txt", 4, "Is a directory"},
+      {"ln -s missing/problem4.txt problem4.txt", 4, "No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setup);
@@ -258,8 +266,10 @@ TEST_F(ProgramTest, EndlessTableIsCutAtOneGibibyte) {
   const Outcome r = run("1 10 45 -1000 0,01 1\n");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, kPrompts + done(1) + done(2) + done(4) + kPause);
-  EXPECT_NE(r.err.find("Задача 3 не решена до конца"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("1 ГиБ"), std::string::npos) << r.err;
+  // Exactly this: no progress line where stderr is not a terminal.
+  EXPECT_EQ(r.err,
+            "Задача 3 не решена до конца: файл problem3.txt достиг предельного размера 1 ГиБ, "
+            "и таблица в нём обрезана.\n");
   const auto size = fs::file_size(work_ / "problem3.txt");
   EXPECT_LE(size, std::uintmax_t{1} << 30);
   EXPECT_GT(size, (std::uintmax_t{1} << 30) - 200);
@@ -380,19 +390,15 @@ TEST_F(ProgramTest, RandomDialoguesNeverBreakIt) {
   std::string titles[4];
   for (int n = 1; n <= 4; ++n) {
     const std::string fixture =
-        read(fs::path(FIXTURE_DIR) / "normal" / ("problem" + std::to_string(n) + ".txt"));
+        read_file(fs::path(FIXTURE_DIR) / "normal" / ("problem" + std::to_string(n) + ".txt"));
     titles[n - 1] = fixture.substr(0, fixture.find('\n') + 1);
   }
-  const auto start = std::chrono::steady_clock::now();
-  int dialogues = 0;
   for (std::uint64_t seed = 1; seed <= 1000; ++seed) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(90)) break;
     RandomDialogue dialogue(seed);
     dialogue.generate();
     fs::remove_all(work_);
     fs::create_directory(work_);
     const Outcome r = run(dialogue.input);
-    ++dialogues;
     SCOPED_TRACE("seed " + std::to_string(seed));
     ASSERT_NE(r.status, -1) << "crashed or hung";
     std::size_t prompts = 0;
@@ -409,7 +415,7 @@ TEST_F(ProgramTest, RandomDialoguesNeverBreakIt) {
     }
     EXPECT_EQ(prompts, static_cast<std::size_t>(dialogue.tokens_read));
     for (int n = 1; n <= 4; ++n) {
-      const std::string table = read(work_ / ("problem" + std::to_string(n) + ".txt"));
+      const std::string table = read_file(work_ / ("problem" + std::to_string(n) + ".txt"));
       EXPECT_EQ(table.substr(0, titles[n - 1].size()), titles[n - 1]) << "problem " << n;
     }
     const bool all_done = r.out.find(done(1) + done(2) + done(3) + done(4)) != std::string::npos;
@@ -421,15 +427,13 @@ TEST_F(ProgramTest, RandomDialoguesNeverBreakIt) {
       EXPECT_NE(r.err.find("не решена до конца"), std::string::npos) << r.err;
     }
   }
-  EXPECT_GE(dialogues, 50);
-  std::printf("%d random dialogues\n", dialogues);
 }
 
 // The companion that draws the tables, run where the tables are.
 TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
   auto plot = [&]() { return run("", "C.UTF-8", TRAJECTORY_PLOT); };
   auto curves = [&]() {
-    const std::string svg = read(work_ / "trajectories.svg");
+    const std::string svg = read_file(work_ / "trajectories.svg");
     std::size_t n = 0;
     for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
          at = svg.find("<polyline", at + 1)) {
@@ -448,15 +452,15 @@ TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
   for (int n = 1; n <= 4; ++n) {
     const fs::path name = work_ / ("problem" + std::to_string(n) + ".txt");
     std::string crlf;
-    for (const char c : read(name)) {
+    for (const char c : read_file(name)) {
       if (c == '\n') crlf.push_back('\r');
       crlf.push_back(c);
     }
     std::ofstream(name, std::ios::binary) << crlf;
   }
-  const std::string from_lf = read(work_ / "trajectories.svg");
+  const std::string from_lf = read_file(work_ / "trajectories.svg");
   EXPECT_EQ(plot().status, 0);
-  EXPECT_EQ(read(work_ / "trajectories.svg"), from_lf);
+  EXPECT_EQ(read_file(work_ / "trajectories.svg"), from_lf);
 
   fs::remove(work_ / "problem2.txt");
   std::ofstream(work_ / "problem3.txt") << "hello\n";
@@ -475,37 +479,59 @@ TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
   EXPECT_FALSE(fs::exists(work_ / "trajectories.svg"));
 }
 
+// The program on a pseudo-terminal in `dir`: standard input, output and
+// error are all the terminal, as in a console window.
+struct OnTerminal {
+  pid_t pid = -1;
+  int terminal = -1;
+  std::string shown;  // everything it has shown so far
+
+  OnTerminal(const fs::path& dir, const std::string& typed) {
+    pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      execl(TRAJECTORY_PROGRAM, TRAJECTORY_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid > 0) (void)!write(terminal, typed.data(), typed.size());
+  }
+  OnTerminal(const OnTerminal&) = delete;
+  OnTerminal& operator=(const OnTerminal&) = delete;
+  ~OnTerminal() {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (terminal >= 0) close(terminal);
+  }
+
+  // Reads what is shown until `text` appears or `seconds` pass.
+  bool show_until(const std::string& text, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (shown.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{terminal, POLLIN, 0};
+      if (poll(&ready, 1, 100) > 0) {
+        char buffer[4096];
+        const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+        if (n <= 0) break;
+        shown.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    return shown.find(text) != std::string::npos;
+  }
+};
+
 // On a terminal the final pause takes one key, without Enter, and leaves the
 // terminal as it found it.
 TEST_F(ProgramTest, PauseWaitsForOneKeyOnATerminal) {
-  int terminal = -1;
-  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (chdir(work_.c_str()) != 0) _exit(126);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    execl(TRAJECTORY_PROGRAM, TRAJECTORY_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  const std::string typed = "1 20 45 0,1 0,01 0,1\n";
-  ASSERT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-
-  // Everything the program shows, until the invitation or ten seconds.
-  std::string shown;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (shown.find("клавишу . . . ") == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline) {
-    pollfd ready{terminal, POLLIN, 0};
-    if (poll(&ready, 1, 100) > 0) {
-      char buffer[4096];
-      const ssize_t n = ::read(terminal, buffer, sizeof buffer);
-      if (n <= 0) break;
-      shown.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-  EXPECT_NE(shown.find("Задача 4 решена. Ответ в файле problem4.txt\r\n"),
+  OnTerminal program(work_, "1 20 45 0,1 0,01 0,1\n");
+  ASSERT_GT(program.pid, 0);
+  const int terminal = program.terminal;
+  const pid_t pid = program.pid;
+  ASSERT_TRUE(program.show_until("клавишу . . . ", 10)) << program.shown;
+  EXPECT_NE(program.shown.find("Задача 4 решена. Ответ в файле problem4.txt\r\n"),
             std::string::npos);  // ONLCR
-  ASSERT_NE(shown.find("Для продолжения нажмите любую клавишу . . . "), std::string::npos) << shown;
 
   // It waits ...
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -531,7 +557,40 @@ TEST_F(ProgramTest, PauseWaitsForOneKeyOnATerminal) {
   termios after{};
   ASSERT_EQ(tcgetattr(terminal, &after), 0);
   EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
-  close(terminal);
+}
+
+// A run that takes longer than a second shows on a terminal what the tables
+// have written, on one line redrawn in place, and erases it before the next
+// report.  Here problem3.txt is a pipe that the test opens only after three
+// seconds, so problem 3 waits while the others are done.
+TEST_F(ProgramTest, LongRunShowsAProgressLineOnATerminal) {
+  ASSERT_EQ(mkfifo((work_ / "problem3.txt").c_str(), 0600), 0);
+  OnTerminal program(work_, "1 20 45 0,1 0,01 0,1\n");
+  ASSERT_GT(program.pid, 0);
+  ASSERT_TRUE(program.show_until("problem2.txt\r\n", 10)) << program.shown;
+  program.show_until("never shown", 3);
+  const std::string line = "\rЗапись таблиц:  1) готово  2) готово  3) 0/1024 МиБ  4) готово";
+  EXPECT_NE(program.shown.find(line), std::string::npos) << program.shown;
+  EXPECT_EQ(program.shown.find(done(3)), std::string::npos) << "problem 3 did not wait";
+
+  std::ifstream pipe(work_ / "problem3.txt", std::ios::binary);  // lets problem 3 go on
+  std::stringstream table;
+  table << pipe.rdbuf();
+  EXPECT_EQ(table.str(), read_file(fs::path(FIXTURE_DIR) / "normal" / "problem3.txt"));
+
+  ASSERT_TRUE(program.show_until("клавишу . . . ", 10)) << program.shown;
+  // The line is erased (the cursor back at its start) right before the
+  // report of problem 3, which follows the last redraw.
+  const std::size_t report = program.shown.find(done(3).substr(0, done(3).size() - 1) + "\r\n");
+  ASSERT_NE(report, std::string::npos) << program.shown;
+  const std::size_t last_draw = program.shown.rfind(line);
+  ASSERT_LT(last_draw, report);
+  const std::string between =
+      program.shown.substr(last_draw + line.size(), report - last_draw - line.size());
+  std::size_t characters = 0;  // of the line, "\r" aside
+  for (const char c : line.substr(1)) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  EXPECT_EQ(between, "\r" + std::string(characters, ' ') + "\r") << "[" << between << "]";
+  ASSERT_EQ(write(program.terminal, "x", 1), 1);
 }
 
 }  // namespace

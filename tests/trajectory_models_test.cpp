@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -21,7 +26,7 @@ const double kVy = 10 * std::sin(kAngle30);  // 5
 
 TEST(Models, FreeFlightByHand) {
   trajectory::FreeFlight model(10, kAngle30);
-  const trajectory::Position p = model.update(0.5);
+  const trajectory::Position p = model.at(0.5);
   EXPECT_NEAR(p.x, 4.330127018922193, 1e-13);  // 10 * 0.5 * cos 30°
   EXPECT_NEAR(p.y, 2.5 - 9.80665 * 0.25 / 2, 1e-13);
 }
@@ -29,33 +34,51 @@ TEST(Models, FreeFlightByHand) {
 TEST(Models, LinearDragVerletFirstTwoStepsByHand) {
   // k/m = 0.5, dt = 0.1.
   trajectory::LinearDragVerlet model(2, 10, kAngle30, 1, 0.1);
-  trajectory::Position p = model.update(0.1);
+  trajectory::Position p = model.step();
   // x1 = vx*dt - (k/m)*vx*dt^2 = 0.095 vx;  y1 = vy*dt - ((k/m)*vy + g)*dt^2.
   EXPECT_NEAR(p.x, 0.095 * kVx, 1e-13);
   EXPECT_NEAR(p.y, 0.5 - (2.5 + 9.80665) * 0.01, 1e-13);
   // The velocity estimate is now (x1 + vx*dt) / (2 dt) = 0.975 vx and
   // (y1 + vy*dt) / (2 dt) = 4.3846675.
-  p = model.update(0.2);
+  p = model.step();
   EXPECT_NEAR(p.x, 0.19 * kVx - 0.5 * 0.975 * kVx * 0.01, 1e-13);
   EXPECT_NEAR(p.y, 2 * 0.3769335 - (0.5 * 4.3846675 + 9.80665) * 0.01, 1e-13);
 }
 
-TEST(Models, LinearDragExactByHand) {
-  // m = k = 1 and t = ln 2: exp(-t) = 1/2, so x = vx/2 and
-  // y = (g + vy)/2 - g ln 2.
-  trajectory::LinearDragExact model(1, 10, kAngle30, 1);
-  const trajectory::Position p = model.update(std::log(2.0));
-  EXPECT_NEAR(p.x, kVx / 2, 1e-13);
-  EXPECT_NEAR(p.y, (9.80665 + 5) / 2 - 9.80665 * std::log(2.0), 1e-13);
+// The closed form against the exact solution evaluated at 50 digits by
+// mpmath (reference/linear_drag_exact.py made the fixture).  Where k/m is
+// not small the formula loses almost nothing: within 1e-9 m, or 1e-12 of the
+// value where it is large.
+TEST(Models, LinearDragExactMatchesTheHighPrecisionReference) {
+  std::ifstream in(std::string(REFERENCE_DIR) + "/linear_drag_exact.txt");
+  ASSERT_TRUE(in) << "no reference fixture";
+  int checked = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string mass, speed, angle, k, t, x, y;
+    fields >> mass >> speed >> angle >> k >> t >> x >> y;
+    const auto number = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
+    const trajectory::LinearDragExact model(number(mass), number(speed), number(angle), number(k));
+    const trajectory::Position p = model.at(number(t));
+    const double x_ref = number(x);
+    const double y_ref = number(y);
+    EXPECT_NEAR(p.x, x_ref, std::max(1e-9, 1e-12 * std::fabs(x_ref))) << line;
+    EXPECT_NEAR(p.y, y_ref, std::max(1e-9, 1e-12 * std::fabs(y_ref))) << line;
+    ++checked;
+  }
+  EXPECT_GE(checked, 20);
 }
 
 TEST(Models, QuadraticDragVerletFirstStepByHand) {
   // k/m = 0.1 and the entered speed 10: the drag acceleration is 0.1*10*v.
   trajectory::QuadraticDragVerlet model(1, 10, kAngle30, 0.1, 0.1);
-  const trajectory::Position p = model.update(0.1);
+  const trajectory::Position p = model.step();
   EXPECT_NEAR(p.x, 0.09 * kVx, 1e-13);
   EXPECT_NEAR(p.y, 0.5 - (5 + 9.80665) * 0.01, 1e-13);
-  EXPECT_NEAR(model.v, std::hypot(model.state.vx, model.state.vy), 1e-13);
+  // The speed of the next step is that of the new velocity estimate,
+  // (x1 + vx dt) / (2 dt) = 0.95 vx and (y1 + vy dt) / (2 dt) = 4.2596675.
+  EXPECT_NEAR(model.speed(), std::hypot(0.95 * kVx, 4.2596675), 1e-13);
 }
 
 // Without drag the Verlet start point, one step back along the launch line,
@@ -68,8 +91,8 @@ TEST(Models, DragFreeVerletIsTheClosedFormLessAKnownTerm) {
   double t = 0;
   for (int n = 1; n <= 300; ++n) {
     t = t + dt;
-    const trajectory::Position e = exact.update(t);
-    const trajectory::Position v = verlet.update(t);
+    const trajectory::Position e = exact.at(t);
+    const trajectory::Position v = verlet.step();
     ASSERT_NEAR(v.x, e.x, 1e-11 * n) << "step " << n;
     ASSERT_NEAR(v.y, e.y - g * dt * t / 2, 1e-11 * n) << "step " << n;
   }
@@ -80,8 +103,8 @@ TEST(Models, BothVerletSchemesAgreeExactlyWithoutDrag) {
   trajectory::LinearDragVerlet linear(2, 15, 1.1, 0, 0.003);
   trajectory::QuadraticDragVerlet quadratic(2, 15, 1.1, 0, 0.003);
   for (int n = 1; n <= 1000; ++n) {
-    const trajectory::Position a = linear.update(0);
-    const trajectory::Position b = quadratic.update(0);
+    const trajectory::Position a = linear.step();
+    const trajectory::Position b = quadratic.step();
     ASSERT_EQ(std::bit_cast<std::uint64_t>(a.x), std::bit_cast<std::uint64_t>(b.x));
     ASSERT_EQ(std::bit_cast<std::uint64_t>(a.y), std::bit_cast<std::uint64_t>(b.y));
   }
@@ -95,8 +118,8 @@ TEST(Models, LinearDragVerletConvergesToTheExactSolutionAtFirstOrder) {
     trajectory::LinearDragExact exact(1.5, 20, 0.8, 0.3);
     const int steps = static_cast<int>(std::lround(1.0 / dt));
     trajectory::Position v{0, 0};
-    for (int n = 0; n < steps; ++n) v = verlet.update(0);
-    const trajectory::Position e = exact.update(steps * dt);
+    for (int n = 0; n < steps; ++n) v = verlet.step();
+    const trajectory::Position e = exact.at(steps * dt);
     return std::hypot(v.x - e.x, v.y - e.y);
   };
   const double coarse = error_at_one_second(0.01);

@@ -1,175 +1,292 @@
-// The frame: the file it writes, the landing test, the size limit, and what
-// it does when the system refuses the file.
+// The frame (the time grid, the loop, the landing test) with an observer of
+// the test's own, and the table file as the observer that writes: its bytes,
+// its size limit, and the outcome it gives when the system refuses it.
 #include "trajectory_table.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <array>
+#include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "cp1251.h"
 #include "printf_reference.h"
 #include "table_file.h"
+#include "table_format.h"
+#include "test_support.h"
+#include "trajectory_problems.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_file;
 
-// A model that replays a list of heights, at x = t unless a list of x is given.
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A stepper that replays a list of positions (then falls to -1).
 struct Scripted {
-  std::vector<double> heights;
-  std::vector<double> xs = {};
+  std::vector<trajectory::Position> positions;
+  double step_size = 0.25;
   std::size_t next = 0;
-  trajectory::Position update(double t) {
+  [[nodiscard]] double dt() const { return step_size; }
+  trajectory::Position step() {
     const std::size_t i = next++;
-    return {i < xs.size() ? xs[i] : t, i < heights.size() ? heights[i] : -1.0};
+    return i < positions.size() ? positions[i] : trajectory::Position{0, -1};
   }
 };
 
-class FrameTest : public ::testing::Test {
+// A closed form: x is the time it is asked for, the height stays 1 until
+// t passes `until`.
+struct Clock {
+  double until;
+  [[nodiscard]] trajectory::Position at(double t) const { return {t, t < until ? 1.0 : -1.0}; }
+};
+
+// Remembers every point; refuses the point after `limit` of them.
+struct Recorder {
+  std::vector<std::array<double, 3>> points;
+  std::size_t limit = std::numeric_limits<std::size_t>::max();
+  bool row(double t, double x, double y) {
+    if (points.size() == limit) return false;
+    points.push_back({t, x, y});
+    return true;
+  }
+};
+
+bool same_bits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+TEST(Frame, PassesEveryPointAboveMinusEpsAndStopsAtTheFirstBelow) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::vector<trajectory::Position> positions;
+    std::size_t points;  // the launch point included
+  };
+  const Case cases[] = {
+      // -5e-11 is above -eps and passed on; -1e-10 is not, nor what follows.
+      {{{1, 1}, {2, 2}, {3, -5e-11}, {4, -1e-10}, {5, 3}}, 4},
+      {{{1, -1e-10}}, 1},
+      {{{1, std::nextafter(-1e-10, 0.0)}, {2, -1}}, 2},
+      // A height that is not a number ends the table without its point.
+      {{{1, 1}, {nan, nan}, {3, 3}}, 2},
+      // Infinite coordinates are points like any other.
+      {{{kInf, 1e300}, {-kInf, kInf}, {nan, kInf}, {1e300, 5}}, 5},
+  };
+  for (const Case& c : cases) {
+    Scripted model{c.positions};
+    Recorder recorder;
+    EXPECT_EQ(trajectory::run_table(model, recorder), trajectory::Stop::kLanded);
+    ASSERT_EQ(recorder.points.size(), c.points);
+    EXPECT_EQ(recorder.points[0], (std::array<double, 3>{0, 0, 0}));
+    for (std::size_t i = 1; i < c.points; ++i) {
+      EXPECT_TRUE(same_bits(recorder.points[i][1], c.positions[i - 1].x)) << i;
+      EXPECT_TRUE(same_bits(recorder.points[i][2], c.positions[i - 1].y)) << i;
+    }
+  }
+}
+
+// The time is the running sum of the step, for closed forms and steppers
+// alike: 0,1 added ten times is 0.9999999999999999, not 1.
+TEST(Frame, TimeIsTheRunningSumOfTheModelsStep) {
+  trajectory::Sampled<Clock> sampled{Clock{3.5}, 0.1};
+  Recorder from_closed_form;
+  trajectory::run_table(sampled, from_closed_form);
+  Scripted stepper{std::vector<trajectory::Position>(30, {0, 1}), 0.1};
+  Recorder from_stepper;
+  trajectory::run_table(stepper, from_stepper);
+
+  double t = 0;
+  for (std::size_t i = 0; i < 30; ++i) {
+    ASSERT_TRUE(same_bits(from_closed_form.points.at(i)[0], t)) << i;
+    ASSERT_TRUE(same_bits(from_stepper.points.at(i)[0], t)) << i;
+    // The closed form is evaluated at exactly the time of its row.
+    if (i > 0) {
+      ASSERT_TRUE(same_bits(from_closed_form.points[i][1], t)) << i;
+    }
+    t = t + 0.1;
+  }
+  EXPECT_NE(from_closed_form.points[10][0], 1.0);
+}
+
+TEST(Frame, AnObserverThatRefusesStopsTheLoop) {
+  Scripted model{std::vector<trajectory::Position>(100, {1, 1})};
+  Recorder recorder;
+  recorder.limit = 7;
+  EXPECT_EQ(trajectory::run_table(model, recorder), trajectory::Stop::kObserver);
+  EXPECT_EQ(recorder.points.size(), 7u);
+  EXPECT_EQ(model.next, 7u);  // the refused point was computed, nothing after it
+}
+
+class TableFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/frame_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
+    dir_ =
+        fs::temp_directory_path() / ("table_file_test_" + std::to_string(std::random_device{}()) +
+                                     "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::create_directories(dir_);
+    path_ = dir_ / "table.txt";
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  void TearDown() override { fs::remove_all(dir_); }
+
   static std::string row(double t, double x, double y) {
     char text[table::kMaxRowLength];
     return {text, table::write_row(text, t, x, y)};
   }
 
-  const trajectory::TableInfo info_{7, "table.txt", "title\n", "done\n"};
-  fs::path dir_, old_;
+  // Writes the points through a TableFile with the given limit.
+  table::Outcome write(const std::vector<std::array<double, 3>>& points,
+                       std::uint64_t limit = table::kMaxFileBytes,
+                       table::Progress* progress = nullptr) {
+    table::TableFile file(path_.string(), {limit, progress});
+    file.write_title("title\n");
+    for (const auto& p : points) {
+      if (!file.row(p[0], p[1], p[2])) break;
+    }
+    return file.close();
+  }
+
+  fs::path dir_, path_;
 };
 
-TEST_F(FrameTest, WritesEveryPointAboveMinusEpsAndStopsAtTheFirstBelow) {
-  // -5e-11 is above -eps and is written (as "-0,00000"); -1e-10 is not.
-  Scripted model{{1.0, 2.0, -5e-11, -1e-10, 3.0}};
-  EXPECT_EQ(trajectory::run_table(info_, 0.25, model), table::Outcome::kComplete);
-  EXPECT_EQ(read("table.txt"), "title\n" + row(0, 0, 0) + row(0.25, 0.25, 1) + row(0.5, 0.5, 2) +
-                                   row(0.75, 0.75, -5e-11));
-  EXPECT_NE(read("table.txt").find("-0,00000)"), std::string::npos);
+TEST_F(TableFileTest, WritesTheTitleAndEveryRowAsTheFormatSays) {
+  const std::vector<std::array<double, 3>> points = {
+      {0, 0, 0}, {0.25, 1.5, -5e-11}, {1, kInf, 1e300}, {2, -kInf, -std::nan("")}};
+  const table::Outcome outcome = write(points);
+  const std::string expected = "title\n" + row(0, 0, 0) + row(0.25, 1.5, -5e-11) +
+                               row(1, kInf, 1e300) + row(2, -kInf, -std::nan(""));
+  EXPECT_EQ(read_file(path_), expected);
+  EXPECT_EQ(outcome.ending, table::Ending::kComplete);
+  EXPECT_EQ(outcome.rows, 4u);
+  EXPECT_EQ(outcome.bytes, expected.size());
+  // The row is the format's, its numbers printf's.
+  EXPECT_NE(expected.find("(1,50000, -0,00000)\n"), std::string::npos);
+  EXPECT_NE(expected.find("(inf, " + printf_reference(1e300) + ")\n"), std::string::npos);
+  EXPECT_NE(expected.find("(-inf, nan)\n"), std::string::npos);
 }
 
-TEST_F(FrameTest, NotANumberHeightEndsTheTableWithoutItsRow) {
-  Scripted model{{std::nan("")}};
-  EXPECT_EQ(trajectory::run_table(info_, 1.0, model), table::Outcome::kComplete);
-  EXPECT_EQ(read("table.txt"), "title\n" + row(0, 0, 0));
+// The bounds of a row are what rows really reach: the longest row is as
+// long as kMaxRowLength, the shortest as kMinRowLength.
+TEST(TableFormat, RowLengthBoundsAreTight) {
+  const double max = std::numeric_limits<double>::max();
+  char text[table::kMaxRowLength + 1];
+  EXPECT_EQ(static_cast<std::size_t>(table::write_row(text, -max, -max, -max) - text),
+            table::kMaxRowLength);
+  EXPECT_EQ(static_cast<std::size_t>(table::write_row(text, 0, 0, 0) - text), table::kMinRowLength);
+  EXPECT_EQ(std::string(text, table::kMinRowLength),
+            std::string(table::kRowStart.view()) + "0,00000" +
+                std::string(table::kRowMiddle.view()) + "0,00000, 0,00000)\n");
 }
 
-// Rows with coordinates that are not finite are written like any other.
-TEST_F(FrameTest, NonFiniteCoordinatesAreWrittenAsInfAndNan) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const double minus_nan = -std::numeric_limits<double>::quiet_NaN();
-  Scripted model{{1e300, inf, inf, 5.0}, {inf, -inf, minus_nan, 1e300}};
-  EXPECT_EQ(trajectory::run_table(info_, 1.0, model), table::Outcome::kComplete);
-  const std::string written = read("table.txt");
-  EXPECT_EQ(written, "title\n" + row(0, 0, 0) + row(1, inf, 1e300) + row(2, -inf, inf) +
-                         row(3, minus_nan, inf) + row(4, 1e300, 5.0));
-  EXPECT_NE(written.find("(inf, " + printf_reference(1e300) + ")\n"), std::string::npos);
-  EXPECT_EQ(printf_reference(1e300).size(), 301u + 6u);
-  EXPECT_NE(written.find("(-inf, inf)"), std::string::npos);
-  EXPECT_NE(written.find("(nan, inf)"), std::string::npos);
-}
-
-TEST_F(FrameTest, TimeIsTheRunningSumOfTheStep) {
-  Scripted model{std::vector<double>(10, 1.0)};
-  trajectory::run_table(info_, 0.1, model);
-  double t = 0;
-  for (int i = 0; i < 10; ++i) t = t + 0.1;  // 0.9999999999999999, not 1
-  EXPECT_NE(read("table.txt").find(row(t, t, 1)), std::string::npos);
-}
-
-TEST_F(FrameTest, RewritesAnExistingFile) {
-  std::ofstream("table.txt") << std::string(10000, 'x');
-  Scripted model{};
-  trajectory::run_table(info_, 1.0, model);
-  EXPECT_EQ(read("table.txt"), "title\n" + row(0, 0, 0));
+TEST_F(TableFileTest, RewritesAnExistingFile) {
+  std::ofstream(path_) << std::string(10000, 'x');
+  write({{0, 0, 0}});
+  EXPECT_EQ(read_file(path_), "title\n" + row(0, 0, 0));
 }
 
 // The file ends with the last row that fits, and no row is ever split.
-TEST_F(FrameTest, CutsTheTableBeforeTheRowThatWouldPassTheLimit) {
-  const std::string first = "title\n" + row(0, 0, 0) + row(1, 1, 1) + row(2, 2, 1);
-  for (const std::uint64_t limit : {first.size(), first.size() + 1, first.size() - 1}) {
-    Scripted model{std::vector<double>(100, 1.0)};
-    EXPECT_EQ(trajectory::run_table(info_, 1.0, model, limit), table::Outcome::kCut);
-    const std::string written = read("table.txt");
-    EXPECT_LE(written.size(), limit);
-    EXPECT_EQ(written,
-              limit >= first.size() ? first : first.substr(0, first.size() - row(2, 2, 1).size()));
+TEST_F(TableFileTest, CutsTheTableBeforeTheRowThatWouldPassTheLimit) {
+  const std::vector<std::array<double, 3>> points(100, {1, 1, 1});
+  const std::string three = "title\n" + row(1, 1, 1) + row(1, 1, 1) + row(1, 1, 1);
+  const std::string two = three.substr(0, three.size() - row(1, 1, 1).size());
+  for (const std::uint64_t limit : {three.size(), three.size() + 1, three.size() - 1}) {
+    const table::Outcome outcome = write(points, limit);
+    EXPECT_EQ(outcome.ending, table::Ending::kCut);
+    EXPECT_EQ(outcome.max_bytes, limit);
+    const std::string written = read_file(path_);
+    EXPECT_EQ(written, limit >= three.size() ? three : two);
+    EXPECT_EQ(outcome.bytes, written.size());
   }
 }
 
-// Large tables go through the buffer many times over; every row arrives.
-TEST_F(FrameTest, LongTableArrivesWhole) {
-  Scripted model{std::vector<double>(100000, 123456.5)};
-  EXPECT_EQ(trajectory::run_table(info_, 1.0, model), table::Outcome::kComplete);
-  std::string expected = "title\n" + row(0, 0, 0);
-  for (int n = 1; n <= 100000; ++n) expected += row(n, n, 123456.5);
-  EXPECT_EQ(read("table.txt"), expected);
+// Large tables go through the buffer many times over; every row arrives,
+// and the progress counters end at the table's size.
+TEST_F(TableFileTest, LongTableArrivesWholeAndItsProgressIsCounted) {
+  std::vector<std::array<double, 3>> points;
+  std::string expected = "title\n";
+  for (int n = 0; n <= 100000; ++n) {
+    points.push_back({static_cast<double>(n), n * 1.5, 123456.5});
+    expected += row(n, n * 1.5, 123456.5);
+  }
+  table::Progress progress;
+  const table::Outcome outcome = write(points, table::kMaxFileBytes, &progress);
+  EXPECT_EQ(outcome.ending, table::Ending::kComplete);
+  EXPECT_EQ(read_file(path_), expected);
+  EXPECT_EQ(progress.rows.load(), points.size());
+  EXPECT_EQ(progress.bytes.load(), expected.size());
+  EXPECT_TRUE(progress.done.load());
 }
 
-// The warning comes exactly when even the shortest rows could not fit.
-TEST(TooLongWarning, WarnsOnlyWhenTheTableCannotFit) {
-  const trajectory::TableInfo info{1, "problem1.txt", "title\n", "done\n"};
-  char row[table::kMaxRowLength];
-  const auto shortest = static_cast<std::uint64_t>(table::write_row(row, 0, 0, 0) - row);
-  const std::uint64_t limit = 100 * shortest;
+// A file that is never closed by hand still gets every accepted row.
+TEST_F(TableFileTest, TheDestructorWritesOutWhatIsBuffered) {
+  {
+    table::TableFile file(path_.string());
+    file.write_title("title\n");
+    ASSERT_TRUE(file.row(1, 2, 3));
+  }
+  EXPECT_EQ(read_file(path_), "title\n" + row(1, 2, 3));
+}
+
+TEST_F(TableFileTest, FailuresNameTheOperationAndTheSystemsReason) {
+  struct Case {
+    const char* what;
+    fs::path target;  // what table.txt is made to be
+    table::Operation operation;
+    int error_number;
+  };
+  std::vector<Case> cases = {
+      {"a directory", {}, table::Operation::kCreate, EISDIR},
+      {"in a missing directory", dir_ / "missing" / "table.txt", table::Operation::kCreate, ENOENT},
+  };
+  if (fs::exists("/dev/full")) {
+    cases.push_back({"a full disk", "/dev/full", table::Operation::kWrite, ENOSPC});
+  }
+  const std::vector<std::array<double, 3>> points(50000, {1, 1, 1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(path_);
+    if (c.target.empty()) {
+      fs::create_directory(path_);
+    } else {
+      fs::create_symlink(c.target, path_);
+    }
+    const table::Outcome outcome = write(points);
+    EXPECT_EQ(outcome.ending, table::Ending::kFailed);
+    EXPECT_EQ(outcome.failed, c.operation);
+    EXPECT_EQ(outcome.error_number, c.error_number);
+  }
+}
+
+// The advance warning's test: exactly when even the shortest rows could
+// not fit.
+TEST(TableFormat, CannotFitExactlyWhenEvenTheShortestRowsWouldNot) {
+  const std::uint64_t limit = 100 * table::kMinRowLength;
   struct Case {
     double rows;
-    bool warns;
+    bool cannot_fit;
   };
   const Case cases[] = {
-      {10, false},
-      {100, false},
-      {100.5, true},
-      {1e300, true},
-      {-1e9, false},
-      {std::nan(""), false},
-      {std::numeric_limits<double>::infinity(), true},
+      {10, false},   {100, false}, {100.5, true},         {1e300, true},
+      {-1e9, false}, {kInf, true}, {std::nan(""), false},
   };
-  for (const Case& c : cases) {
-    ::testing::internal::CaptureStderr();
-    const bool warned = trajectory::warn_if_too_long(info, c.rows, limit);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(warned, c.warns) << c.rows;
-    // The console gets CP1251 here: no UTF-8 console was set up.
-    static constexpr cp1251::Text kPhrase{"задачи 1 было бы около"};
-    EXPECT_EQ(err.find(kPhrase.view()) != std::string::npos, c.warns) << c.rows;
-  }
+  for (const Case& c : cases) EXPECT_EQ(table::cannot_fit(c.rows, limit), c.cannot_fit) << c.rows;
 }
 
-TEST_F(FrameTest, FailuresAreReportedAndNeverSucceed) {
-  fs::create_directory("table.txt");
-  Scripted model{{1.0}};
-  EXPECT_EQ(trajectory::run_table(info_, 1.0, model), table::Outcome::kFailed);
-  fs::remove("table.txt");
-  if (fs::exists("/dev/full")) {
-    fs::create_symlink("/dev/full", "table.txt");
-    Scripted full{std::vector<double>(50000, 1.0)};
-    EXPECT_EQ(trajectory::run_table(info_, 1.0, full), table::Outcome::kFailed);
-  }
+TEST(Problem1Rows, TheDragFreeFlightTimeOverTheStep) {
+  const double angle = 30.0 / 180 * 3.141592653589793;
+  // 2 * 10 * sin 30° / g = 10 / g seconds.
+  EXPECT_NEAR(*trajectory::problem1_rows(10, angle, 0.01), 1000 / 9.80665, 1e-9);
+  // Heights that overflow end the table early: no count.
+  EXPECT_FALSE(trajectory::problem1_rows(1e300, angle, 1e-3).has_value());
+  EXPECT_TRUE(trajectory::problem1_rows(1e150, angle, 1e-3).has_value());
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// What the program says: the one place that turns outcomes, warnings and
+// refusals into console texts (CP1251).  It computes nothing and prints
+// nothing; main writes the messages to the console.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console.h"
+#include "table_file.h"
+
+namespace report {
+
+struct Message {
+  console::Stream stream;
+  std::string text;  // CP1251, with its line break
+};
+
+// The refusals of the dialogue.
+std::string_view not_a_number();
+std::string_view zero_mass();
+std::string_view zero_step();
+std::string_view input_ended();
+
+// Before problem `number`'s rows: its table of about `rows` rows will not
+// fit within max_bytes.
+std::string too_long_warning(int number, double rows, std::uint64_t max_bytes);
+
+// How problem `number`'s table ended: its completion message on stdout, or
+// why it is cut or missing on stderr.
+Message table_ending(int number, const table::Outcome& outcome);
+
+// What one table has written so far, for the progress line.
+struct TableProgress {
+  bool done = false;
+  std::uint64_t bytes = 0;
+  std::uint64_t rows = 0;
+  std::optional<double> expected_rows;  // where it is known in advance
+  std::uint64_t max_bytes = table::kMaxFileBytes;
+};
+
+// The progress line of a long run, without a line end: what each table has
+// written and, where it can be known, how much of it.
+std::string progress_line(std::span<const TableProgress> tables);
+
+}  // namespace report
