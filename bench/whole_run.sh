@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # The whole program against the plain fprintf way and against the bare cost
-# of writing the same bytes, on a RAM disk, alternating, median of RUNS runs.
+# of writing the same bytes, on a RAM disk, alternating, median of RUNS runs:
+#   - the program;
+#   - the printf baseline (tests/printf_baseline.cpp);
+#   - cat of the program's four files into one new file (one stream);
+#   - four cats side by side, each file into a new one: the physical limit
+#     of four writers here.
 #
 #   bench/whole_run.sh [RUNS] [DT]      (defaults: 5 runs, dt 0,000001)
 #
-# Prints the medians, the two ratios and the peak memory of the program at
-# dt 1e-4 and 1e-6.  Exits non-zero when the program's files differ from the
+# Prints the medians, the ratios and the peak memory of the program at dt
+# 1e-4 and 1e-6.  Exits non-zero when the program's files differ from the
 # baseline's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,21 +21,21 @@ dt_point=${dt//,/.}
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
 program=$PWD/build/bench/trajectory
-baseline=$PWD/build/bench/bench/printf_baseline
+baseline=$PWD/build/bench/printf_baseline
 
 ram=/dev/shm
 [ -d "$ram" ] || ram=${TMPDIR:-/tmp}
 work=$(mktemp -d "$ram/whole_run.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/a" "$work/b" "$work/c"
+mkdir "$work/a" "$work/b" "$work/c" "$work/d"
 
 now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", b - a }'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-: >"$work/ta"; : >"$work/tb"; : >"$work/tc"
+: >"$work/ta"; : >"$work/tb"; : >"$work/tc"; : >"$work/td"
 for ((r = 1; r <= runs; r++)); do
-  rm -f "$work"/a/* "$work"/b/* "$work"/c/*
+  rm -f "$work"/a/* "$work"/b/* "$work"/c/* "$work"/d/*
   s=$(now)
   (cd "$work/a" && printf '1 20 45 0,1 0,01 %s\n' "$dt" | "$program" >/dev/null)
   e=$(now); elapsed "$s" "$e" >>"$work/ta"; echo >>"$work/ta"
@@ -43,6 +48,13 @@ for ((r = 1; r <= runs; r++)); do
   cat "$work"/a/problem1.txt "$work"/a/problem2.txt "$work"/a/problem3.txt \
       "$work"/a/problem4.txt >"$work/c/copy.txt"
   e=$(now); elapsed "$s" "$e" >>"$work/tc"; echo >>"$work/tc"
+  rm -f "$work"/c/*
+
+  s=$(now)
+  for n in 1 2 3 4; do cat "$work/a/problem$n.txt" >"$work/d/problem$n.txt" & done
+  wait
+  e=$(now); elapsed "$s" "$e" >>"$work/td"; echo >>"$work/td"
+  rm -f "$work"/d/*
 
   for n in 1 2 3 4; do
     if ! cmp -s "$work/a/problem$n.txt" "$work/b/problem$n.txt"; then
@@ -55,15 +67,19 @@ done
 bytes=$(cat "$work"/a/problem*.txt | wc -c)
 rows=$(cat "$work"/a/problem*.txt | wc -l)
 ta=$(median <"$work/ta"); tb=$(median <"$work/tb"); tc=$(median <"$work/tc")
+td=$(median <"$work/td")
 echo "input: mass 1, speed 20, angle 45, kLinear 0,1, kQuadratic 0,01, dt $dt"
 echo "tables: $rows lines, $bytes bytes, identical to the baseline's"
+echo "cores: $(nproc)"
 echo "median of $runs runs, files in $ram:"
-echo "  program           ${ta} s"
-echo "  printf baseline   ${tb} s"
-echo "  cat of the bytes  ${tc} s"
-awk -v a="$ta" -v b="$tb" -v c="$tc" 'BEGIN {
-  printf "  baseline / program = %.1f   (target: at least 6)\n", b / a
-  printf "  program / cat      = %.2f  (target: at most 3)\n", a / c }'
+echo "  program             ${ta} s"
+echo "  printf baseline     ${tb} s"
+echo "  cat of the bytes    ${tc} s"
+echo "  four cats at once   ${td} s"
+awk -v a="$ta" -v b="$tb" -v c="$tc" -v d="$td" 'BEGIN {
+  printf "  baseline / program   = %.1f   (target: at least 15 on 4 or more cores)\n", b / a
+  printf "  program / cat        = %.2f  (target: at most 0.7 on 4 or more cores)\n", a / c
+  printf "  program / four cats  = %.2f  (aim: under 2)\n", a / d }'
 
 if [ -x /usr/bin/time ]; then
   for step in 0,0001 0,000001; do

@@ -23,9 +23,11 @@ class SideBySide {
     }
     if (cores == 1) {  // 0: the count is unknown, which is not one
       threads_.emplace_back([tasks = std::move(tasks)]() mutable {
+        // cppcheck-suppress constVariable ; running a task changes it
         for (auto& task : tasks) task();
       });
     } else {
+      // cppcheck-suppress useStlAlgorithm ; one thread per task reads plainer
       for (auto& task : tasks) threads_.emplace_back(std::move(task));
     }
   }

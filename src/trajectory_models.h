@@ -103,9 +103,9 @@ class LinearDragVerlet {
   // The position one step of dt() later.
   Position step() {
     const VerletState& s = state_;
-    const double dt = s.dt();
-    const double x_new = 2 * s.x() - s.x_prev() - k_per_mass_ * s.vx() * dt * dt;
-    const double y_new = 2 * s.y() - s.y_prev() - (k_per_mass_ * s.vy() + g) * dt * dt;
+    const double h = s.dt();
+    const double x_new = 2 * s.x() - s.x_prev() - k_per_mass_ * s.vx() * h * h;
+    const double y_new = 2 * s.y() - s.y_prev() - (k_per_mass_ * s.vy() + g) * h * h;
     return state_.advance(x_new, y_new);
   }
 
@@ -128,9 +128,9 @@ class QuadraticDragVerlet {
   // The position one step of dt() later.
   Position step() {
     const VerletState& s = state_;
-    const double dt = s.dt();
-    const double x_new = 2 * s.x() - s.x_prev() - k_per_mass_ * s.vx() * v_ * dt * dt;
-    const double y_new = 2 * s.y() - s.y_prev() - (k_per_mass_ * s.vy() * v_ + g) * dt * dt;
+    const double h = s.dt();
+    const double x_new = 2 * s.x() - s.x_prev() - k_per_mass_ * s.vx() * v_ * h * h;
+    const double y_new = 2 * s.y() - s.y_prev() - (k_per_mass_ * s.vy() * v_ + g) * h * h;
     const Position p = state_.advance(x_new, y_new);
     v_ = std::sqrt(state_.vx() * state_.vx() + state_.vy() * state_.vy());
     return p;

@@ -2,11 +2,14 @@
 # The Windows program end to end, run from Linux under Wine: the same tables
 # as on Linux but with CR LF line ends, the console in CP1251, the failures.
 #
-#   windows_program_test.sh EMULATOR PROGRAM.exe FIXTURE_DIR
+#   windows_program_test.sh EMULATOR PROGRAM.exe FIXTURE_DIR CASES_FILE
+#
+# CASES_FILE is the list of end-to-end cases that the Linux tests read too.
 set -uo pipefail
 emulator=$1
 program=$2
 fixtures=$3
+cases=$4
 
 ram=/dev/shm
 [ -d "$ram" ] || ram=${TMPDIR:-/tmp}
@@ -81,23 +84,18 @@ expect_status() {  # STATUS NAME
   fi
 }
 
-# The tables, byte for byte.
-while IFS='|' read -r input fixture; do
-  run "$input"
-  expect_status 0 "$input"
-  expect_tables "$fixture" "$input"
-  expect_console "$prompts$all_done$pause_text" "$input"
-done <<'CASES'
-1 20 45 0,1 0,01 0,1|normal
-1 20 45 0.1 0.01 0.1|normal
-1 20 0 0,1 0,01 0,1|launch_only
-1 20 -30 0,1 0,01 0,1|launch_only
-1 0 45 0,1 0,01 0,1|launch_only
-1 20 45 0,1 0,01 inf|launch_only
-1 1 45 0,1 0,01 0,015625|ties
-1 20 45 0 0 0,1|no_drag
-1 10 45 0,1 -1000 0,1|blow_up
-CASES
+# The tables, byte for byte: every case of the shared list.
+count=0
+while IFS='|' read -r input fixture what; do
+  case "$input" in '#'* | '') continue ;; esac
+  count=$((count + 1))
+  printf -v typed '%b' "$input"
+  run "$typed"
+  expect_status 0 "$what"
+  expect_tables "$fixture" "$what"
+  expect_console "$prompts$all_done$pause_text" "$what"
+done <"$cases"
+[ "$count" -ge 10 ] || fail "only $count end-to-end cases read from $cases"
 
 # The companion picture, from the tables with CR LF line ends.
 plotter="$(dirname "$program")/trajectory-plot.exe"
