@@ -146,18 +146,21 @@ bool write_tables(const Inputs& in) {
   auto options = [&progress](std::size_t i) {
     return table::FileOptions{table::kMaxFileBytes, &progress[i]};
   };
-  SideBySide<table::Outcome> tables({
-      [&] { return trajectory::problem1(in.speed, in.angle, in.dt, options(0)); },
-      [&] {
-        return trajectory::problem2(in.mass, in.speed, in.angle, in.kLinear, in.dt, options(1));
+  SideBySide<table::Outcome> tables(
+      {
+          [&] { return trajectory::problem1(in.speed, in.angle, in.dt, options(0)); },
+          [&] {
+            return trajectory::problem2(in.mass, in.speed, in.angle, in.kLinear, in.dt, options(1));
+          },
+          [&] {
+            return trajectory::problem3(in.mass, in.speed, in.angle, in.kLinear, in.dt, options(2));
+          },
+          [&] {
+            return trajectory::problem4(in.mass, in.speed, in.angle, in.kQuadratic, in.dt,
+                                        options(3));
+          },
       },
-      [&] {
-        return trajectory::problem3(in.mass, in.speed, in.angle, in.kLinear, in.dt, options(2));
-      },
-      [&] {
-        return trajectory::problem4(in.mass, in.speed, in.angle, in.kQuadratic, in.dt, options(3));
-      },
-  });
+      platform::usable_cores());
 
   using Clock = std::chrono::steady_clock;
   const bool live = platform::stderr_is_terminal();

@@ -13,6 +13,9 @@ void start_console();
 // Whether the console expects UTF-8 rather than the program's own CP1251.
 bool console_is_utf8();
 
+// How many processor cores this process may run on (at least 1).
+unsigned usable_cores();
+
 // Whether the standard error stream is an interactive console, where a
 // line can be redrawn in place.
 bool stderr_is_terminal();

@@ -3,11 +3,14 @@
 // The Russian conventions of the program (CP1251 text, the comma) are its
 // own, so no locale is needed or set.  The terminal gets UTF-8 when the locale
 // variables say it expects UTF-8, and the program's CP1251 bytes otherwise.
+#include <sched.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 
 #include "platform.h"
 #include "terminal_encoding.h"
@@ -25,6 +28,19 @@ void start_console() {
 }
 
 bool console_is_utf8() { return g_utf8_console; }
+
+unsigned usable_cores() {
+#if defined(__linux__)
+  // The cores the process is allowed on, as taskset or a container sets them,
+  // rather than those the machine has.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+  }
+#endif
+  return std::max(1U, std::thread::hardware_concurrency());
+}
 
 bool stderr_is_terminal() { return isatty(STDERR_FILENO) == 1; }
 

@@ -8,8 +8,10 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <thread>
 
 #include "platform.h"
 
@@ -58,6 +60,8 @@ void start_console() {
 }
 
 bool console_is_utf8() { return false; }
+
+unsigned usable_cores() { return std::max(1U, std::thread::hardware_concurrency()); }
 
 bool stderr_is_terminal() {
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);

@@ -14,14 +14,13 @@
 template <class Result>
 class SideBySide {
  public:
-  explicit SideBySide(std::vector<std::function<Result()>> jobs,
-                      unsigned cores = std::thread::hardware_concurrency()) {
+  SideBySide(std::vector<std::function<Result()>> jobs, unsigned cores) {
     std::vector<std::packaged_task<Result()>> tasks;
     for (auto& job : jobs) {
       tasks.emplace_back(std::move(job));
       results_.push_back(tasks.back().get_future());
     }
-    if (cores == 1) {  // 0: the count is unknown, which is not one
+    if (cores <= 1) {
       threads_.emplace_back([tasks = std::move(tasks)]() mutable {
         // cppcheck-suppress constVariable ; running a task changes it
         for (auto& task : tasks) task();
