@@ -34,21 +34,69 @@ struct FreeFlight {
 };
 
 // Drag force -k*v: the exact solution of m*r'' = -k*r' - m*g from the origin.
-struct LinearDragExact {
-  double mass, k, vx0, vy0;
+//
+// Where |k/m| >= 1e-3 per second it is evaluated by the formula of the
+// tables as they have always been written; there its error stays below
+// 1e-8 m, and the tables users hold keep their bytes.  Below that, 0 and
+// negative values included, the formula would subtract nearly equal terms
+// and multiply them by (m/k)^2, so with a = (k/m)*t the same solution is
+// evaluated without cancellation:
+//   x = vx0*t*phi1(a),  y = vy0*t*phi1(a) - g*t^2*phi2(a),
+//   phi1(a) = (1 - e^-a)/a,  phi2(a) = (e^-a - 1 + a)/a^2;
+// at k = 0 that is the drag-free parabola vx0*t, vy0*t - g*t^2/2.
+class LinearDragExact {
+ public:
+  // Below this |k/m|, in 1/s, the evaluation without cancellation is used.
+  static constexpr double kSmallDragPerMass = 1e-3;
 
   LinearDragExact(double body_mass, double speed, double angle, double drag)
-      : mass(body_mass), k(drag), vx0(std::cos(angle) * speed), vy0(std::sin(angle) * speed) {}
+      : mass_(body_mass),
+        k_(drag),
+        k_per_mass_(drag / body_mass),
+        small_(std::fabs(k_per_mass_) < kSmallDragPerMass),
+        vx0_(std::cos(angle) * speed),
+        vy0_(std::sin(angle) * speed) {}
 
   [[nodiscard]] Position at(double t) const {
+    if (small_) {
+      const double a = k_per_mass_ * t;
+      const double p1 = phi1(a);
+      return {vx0_ * t * p1, vy0_ * t * p1 - g * t * t * phi2(a)};
+    }
     // The two exponents are formed as the formulas have always been written:
     // (-k*t)/m for x, -(k/m)*t for y.  Equal in exact arithmetic, they may
     // differ in the last bit, and a last bit can move a printed fifth
     // decimal; the tables that users hold stay the same bytes.
-    const double x = (1 - std::exp(-k * t / mass)) * (vx0 * mass / k);
-    const double y = ((1 - std::exp(-(k / mass) * t)) * (mass * g / k + vy0) - t * g) * (mass / k);
+    const double x = (1 - std::exp(-k_ * t / mass_)) * (vx0_ * mass_ / k_);
+    const double y =
+        ((1 - std::exp(-(k_ / mass_) * t)) * (mass_ * g / k_ + vy0_) - t * g) * (mass_ / k_);
     return {x, y};
   }
+
+  // (1 - e^-a)/a, and its limit 1 at a = 0.
+  static double phi1(double a) { return a == 0 ? 1.0 : -std::expm1(-a) / a; }
+
+  // (e^-a - 1 + a)/a^2, and its limit 1/2 at a = 0.  Near 0 by its series
+  // sum of (-a)^n/(n+2)!, whose terms fall at least 6-fold from the first
+  // for |a| < 1/2 (22 terms reach below 1e-17 of the sum); elsewhere by
+  // expm1, which there loses at most 2e-16/|a| of the value.
+  static double phi2(double a) {
+    if (std::fabs(a) < 0.5) {
+      double term = 0.5;  // (-a)^0 / 2!
+      double sum = term;
+      for (int n = 1; n <= 22; ++n) {
+        term = term * -a / (n + 2);
+        sum += term;
+      }
+      return sum;
+    }
+    return (std::expm1(-a) + a) / (a * a);
+  }
+
+ private:
+  double mass_, k_, k_per_mass_;
+  bool small_;
+  double vx0_, vy0_;
 };
 
 // Position Verlet with the velocity estimated from positions, the state of

@@ -119,15 +119,38 @@ void verlet(int n, double mass, double speed, double angle, double k, double dt)
   std::fclose(f);
 }
 
+// (1 - e^-a)/a and (e^-a - 1 + a)/a^2, for the exact solution at small k/m.
+double phi1(double a) { return a == 0 ? 1.0 : -std::expm1(-a) / a; }
+
+double phi2(double a) {
+  if (std::fabs(a) < 0.5) {
+    double term = 0.5, sum = 0.5;
+    for (int n = 1; n <= 22; ++n) {
+      term = term * -a / (n + 2);
+      sum += term;
+    }
+    return sum;
+  }
+  return (std::expm1(-a) + a) / (a * a);
+}
+
 void problem3(double mass, double speed, double angle, double k, double dt) {
   std::FILE* f = open_table(3);
   double vx0 = std::cos(angle) * speed, vy0 = std::sin(angle) * speed;
+  double k_per_mass = k / mass;
   double t = 0, x = 0, y = 0;
   while (y > -eps) {
     print_row(f, t, x, y);
     t = t + dt;
-    x = (1 - std::exp(-k * t / mass)) * (vx0 * mass / k);
-    y = ((1 - std::exp(-(k / mass) * t)) * (mass * g / k + vy0) - t * g) * (mass / k);
+    if (std::fabs(k_per_mass) < 1e-3) {
+      // Without the cancellation of the formula below.
+      double a = k_per_mass * t;
+      x = vx0 * t * phi1(a);
+      y = vy0 * t * phi1(a) - g * t * t * phi2(a);
+    } else {
+      x = (1 - std::exp(-k * t / mass)) * (vx0 * mass / k);
+      y = ((1 - std::exp(-(k / mass) * t)) * (mass * g / k + vy0) - t * g) * (mass / k);
+    }
   }
   std::fclose(f);
 }

@@ -46,13 +46,16 @@ TEST(Models, LinearDragVerletFirstTwoStepsByHand) {
 }
 
 // The closed form against the exact solution evaluated at 50 digits by
-// mpmath (reference/linear_drag_exact.py made the fixture).  Where k/m is
-// not small the formula loses almost nothing: within 1e-9 m, or 1e-12 of the
-// value where it is large.
+// mpmath (reference/linear_drag_exact.py made the fixture), for k/m from
+// 1e-12 to 1e3 per second, both signs, 0, and both sides of the switch-over.
+// Where |k/m| >= 1e-3 the formula as written loses less than 1e-8 m; below
+// it the evaluation without cancellation loses nothing a table could show:
+// within 1e-11 m, or 1e-12 of the value where it is large.
 TEST(Models, LinearDragExactMatchesTheHighPrecisionReference) {
   std::ifstream in(std::string(REFERENCE_DIR) + "/linear_drag_exact.txt");
   ASSERT_TRUE(in) << "no reference fixture";
   int checked = 0;
+  int small = 0;
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
@@ -61,13 +64,60 @@ TEST(Models, LinearDragExactMatchesTheHighPrecisionReference) {
     const auto number = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
     const trajectory::LinearDragExact model(number(mass), number(speed), number(angle), number(k));
     const trajectory::Position p = model.at(number(t));
+    const bool as_written = std::fabs(number(k) / number(mass)) >= 1e-3;
+    const double absolute = as_written ? 1e-8 : 1e-11;
+    small += as_written ? 0 : 1;
     const double x_ref = number(x);
     const double y_ref = number(y);
-    EXPECT_NEAR(p.x, x_ref, std::max(1e-9, 1e-12 * std::fabs(x_ref))) << line;
-    EXPECT_NEAR(p.y, y_ref, std::max(1e-9, 1e-12 * std::fabs(y_ref))) << line;
+    EXPECT_NEAR(p.x, x_ref, std::max(absolute, 1e-12 * std::fabs(x_ref))) << line;
+    EXPECT_NEAR(p.y, y_ref, std::max(absolute, 1e-12 * std::fabs(y_ref))) << line;
     ++checked;
   }
-  EXPECT_GE(checked, 20);
+  EXPECT_GE(checked, 100);
+  EXPECT_GE(small, 40);
+}
+
+// Where the evaluation changes, at |k/m| = 1e-3, the table does not jump:
+// the two sides agree within what the fifth decimal could show.
+TEST(Models, LinearDragExactHasNoJumpAtTheSwitchOver) {
+  for (const double sign : {1.0, -1.0}) {
+    const double below = sign * std::nextafter(1e-3, 0.0);
+    const trajectory::LinearDragExact small(2, 20, 0.7853981633974483, 2 * below);
+    const trajectory::LinearDragExact written(2, 20, 0.7853981633974483, 2 * sign * 1e-3);
+    for (double t = 0; t < 3; t += 0.01) {
+      const trajectory::Position a = small.at(t);
+      const trajectory::Position b = written.at(t);
+      ASSERT_NEAR(a.x, b.x, 1e-8) << "t " << t;
+      ASSERT_NEAR(a.y, b.y, 1e-8) << "t " << t;
+    }
+  }
+}
+
+// At k = 0 the exact solution is the drag-free parabola: every row of
+// problem 3 is problem 1's.
+TEST(Models, LinearDragExactWithoutDragIsTheParabola) {
+  const trajectory::LinearDragExact exact(1, 20, 0.7853981633974483, 0);
+  const trajectory::FreeFlight free(20, 0.7853981633974483);
+  for (double t = 0; t < 3; t += 0.01) {
+    const trajectory::Position a = exact.at(t);
+    const trajectory::Position b = free.at(t);
+    ASSERT_NEAR(a.x, b.x, 1e-13) << "t " << t;
+    ASSERT_NEAR(a.y, b.y, 1e-13) << "t " << t;
+  }
+}
+
+// phi2 by its series and by expm1 meet where the one hands over to the
+// other; both against the closed value where it is accurate.
+TEST(Models, Phi2IsContinuousWhereItsEvaluationChanges) {
+  using trajectory::LinearDragExact;
+  EXPECT_EQ(LinearDragExact::phi2(0), 0.5);
+  EXPECT_EQ(LinearDragExact::phi1(0), 1.0);
+  for (const double a : {0.5, -0.5}) {
+    const double inside = LinearDragExact::phi2(std::nextafter(a, 0.0));
+    const double outside = LinearDragExact::phi2(a);
+    EXPECT_NEAR(inside, outside, 1e-15 * std::fabs(outside)) << a;
+    EXPECT_NEAR(outside, (std::exp(-a) - 1 + a) / (a * a), 1e-14) << a;
+  }
 }
 
 TEST(Models, QuadraticDragVerletFirstStepByHand) {
