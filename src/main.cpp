@@ -12,6 +12,7 @@
 
 #include "console.h"
 #include "cp1251.h"
+#include "input_checks.h"
 #include "number_input.h"
 #include "platform.h"
 #include "report.h"
@@ -50,9 +51,7 @@ constexpr cp1251::Text kAskQuadratic{
 constexpr cp1251::Text kAskStep{"Введите величину изменения времени (dt) в секундах.\n"};
 constexpr cp1251::Text kPauseInvitation{"Для продолжения нажмите любую клавишу . . . "};
 
-struct Inputs {
-  double mass, speed, angle, kLinear, kQuadratic, dt;
-};
+using trajectory::Inputs;
 
 // Shows the prompt and reads one number, asking again after every token
 // that is not a number or not allowed.  No value when the input ends.
@@ -136,11 +135,10 @@ class ProgressLine {
 // Writes the four tables side by side and reports each, in the order 1 to
 // 4, as soon as it and all before it are done.  Whether all are complete.
 bool write_tables(const Inputs& in) {
-  const std::optional<double> rows1 = trajectory::problem1_rows(in.speed, in.angle, in.dt);
-  if (rows1 && table::cannot_fit(*rows1)) {
-    console::write(console::Stream::kErr,
-                   report::too_long_warning(1, *rows1, table::kMaxFileBytes));
+  for (const trajectory::Warning& warning : trajectory::check_inputs(in)) {
+    console::write(console::Stream::kErr, report::warning(warning));
   }
+  const std::optional<double> rows1 = trajectory::problem1_rows(in.speed, in.angle, in.dt);
 
   std::array<table::Progress, 4> progress;
   auto options = [&progress](std::size_t i) {

@@ -32,6 +32,44 @@ constexpr cp1251::Text kWarnLimit{" строк, больше, чем помещ�
 constexpr cp1251::Text kWarnEnd{
     "; она будет обрезана. С шагом dt побольше таблица будет полной.\n"};
 
+constexpr cp1251::Text kWarning{"Предупреждение: "};
+constexpr cp1251::Text kNoFlight{
+    "бросок не направлен вверх (вертикальная составляющая скорости не больше нуля): тело "
+    "сразу оказывается на земле, и в каждой таблице будет только строка старта. Введите угол "
+    "между 0 и 180 градусами и скорость больше нуля.\n"};
+constexpr cp1251::Text kNegativeStep{"шаг по времени dt = "};
+constexpr cp1251::Text kNegativeStepEnd{
+    " с отрицателен: время в таблицах идёт назад, и они не описывают полёт. Введите dt "
+    "больше нуля.\n"};
+constexpr cp1251::Text kNegativeMass{"масса тела "};
+constexpr cp1251::Text kNegativeMassEnd{
+    " кг отрицательна: такого тела не бывает, и в задачах 2, 3 и 4 сопротивление воздуха "
+    "меняет знак. Введите массу больше нуля.\n"};
+constexpr cp1251::Text kNegativeLinear{"коэффициент линейного сопротивления "};
+constexpr cp1251::Text kNegativeLinearEnd{
+    " отрицателен: в задачах 2 и 3 воздух не тормозит тело, а разгоняет его. Введите "
+    "коэффициент не меньше нуля.\n"};
+constexpr cp1251::Text kNegativeQuadratic{"коэффициент квадратичного сопротивления "};
+constexpr cp1251::Text kNegativeQuadraticEnd{
+    " отрицателен: в задаче 4 воздух не тормозит тело, а разгоняет его. Введите коэффициент "
+    "не меньше нуля.\n"};
+constexpr cp1251::Text kStiffProblem{"в задаче "};
+constexpr cp1251::Text kStiffStep{" шаг dt = "};
+constexpr cp1251::Text kStiffLinear{" с велик для сопротивления воздуха: |k/m|·dt = "};
+constexpr cp1251::Text kStiffQuadratic{" с велик для сопротивления воздуха: |k/m|·v·dt = "};
+constexpr cp1251::Text kStiffEnd{
+    ", больше 0,1, и метод Верле заметно отходит от точного решения (а при значениях больше 2 "
+    "неустойчив). Возьмите dt не больше "};
+constexpr cp1251::Text kSeconds{" с.\n"};
+constexpr cp1251::Text kFewRowsStep{"шаг dt = "};
+constexpr cp1251::Text kFewRowsTable{" с велик для полёта: в таблице задачи 1 будет всего "};
+constexpr cp1251::Text kFewRowsFlight{" (полёт без сопротивления воздуха длится "};
+constexpr cp1251::Text kFewRowsEnd{" с). Возьмите dt не больше "};
+constexpr cp1251::Text kFewRowsWhy{" с, чтобы строк было больше 10.\n"};
+constexpr cp1251::Text kRow1{" строка"};
+constexpr cp1251::Text kRow2{" строки"};
+constexpr cp1251::Text kRow5{" строк"};
+
 constexpr cp1251::Text kGibibytes{" ГиБ"};
 constexpr cp1251::Text kBytes{" байт"};
 
@@ -47,6 +85,42 @@ std::string size_text(std::uint64_t bytes) {
     return std::to_string(bytes / kGibibyte) + std::string(kGibibytes.view());
   }
   return std::to_string(bytes) + std::string(kBytes.view());
+}
+
+// A number of a warning: `digits` significant digits, and all the digits
+// before the point where there are more (1000, not 1e+03); a comma; "inf".
+std::string quantity(double value, int digits = 3) {
+  const double magnitude = std::fabs(value);
+  if (std::isfinite(magnitude) && magnitude >= 1 && magnitude < 1e15) {
+    digits = std::max(digits, static_cast<int>(std::floor(std::log10(magnitude))) + 1);
+  }
+  char text[40];
+  (void)std::snprintf(text, sizeof text, "%.*g", digits, value);
+  if (char* const point = std::strchr(text, '.')) *point = ',';
+  return text;
+}
+
+// An input as typed, near enough: six significant digits.
+std::string input_value(double value) { return quantity(value, 6); }
+
+// A step to advise: value rounded down to three significant digits, so
+// that it does what it is advised for.
+std::string step_at_most(double value) {
+  if (!(value > 0) || !std::isfinite(value)) return quantity(value);
+  const double unit = std::pow(10.0, std::floor(std::log10(value)) - 2);
+  return quantity(std::floor(value / unit * (1 + 1e-12)) * unit);
+}
+
+// "1 строка", "3 строки", "7 строк".
+std::string rows_text(double rows) {
+  const auto n = static_cast<long long>(rows);
+  const long long last = n % 10;
+  std::string_view word = kRow5.view();
+  if (n % 100 < 11 || n % 100 > 14) {  // "11 строк" to "14 строк"
+    if (last == 1) word = kRow1.view();
+    if (last >= 2 && last <= 4) word = kRow2.view();
+  }
+  return std::to_string(n) + std::string(word);
 }
 
 }  // namespace
@@ -67,6 +141,66 @@ std::string too_long_warning(int number, double rows, std::uint64_t max_bytes) {
   message += kWarnLimit.view();
   message += size_text(max_bytes);
   message += kWarnEnd.view();
+  return message;
+}
+
+std::string warning(const trajectory::Warning& w, std::uint64_t max_bytes) {
+  using trajectory::Concern;
+  if (w.concern == Concern::kTooLong) return too_long_warning(1, w.value, max_bytes);
+  std::string message(kWarning.view());
+  auto add = [&message](std::string_view text) { message += text; };
+  switch (w.concern) {
+    case Concern::kNoFlight:
+      add(kNoFlight);
+      break;
+    case Concern::kNegativeStep:
+      add(kNegativeStep);
+      add(input_value(w.value));
+      add(kNegativeStepEnd);
+      break;
+    case Concern::kNegativeMass:
+      add(kNegativeMass);
+      add(input_value(w.value));
+      add(kNegativeMassEnd);
+      break;
+    case Concern::kNegativeLinearDrag:
+      add(kNegativeLinear);
+      add(input_value(w.value));
+      add(kNegativeLinearEnd);
+      break;
+    case Concern::kNegativeQuadraticDrag:
+      add(kNegativeQuadratic);
+      add(input_value(w.value));
+      add(kNegativeQuadraticEnd);
+      break;
+    case Concern::kStiffLinearVerlet:
+    case Concern::kStiffQuadraticVerlet: {
+      const bool linear = w.concern == Concern::kStiffLinearVerlet;
+      add(kStiffProblem);
+      add(linear ? "2" : "4");
+      add(kStiffStep);
+      add(input_value(w.dt));
+      add(linear ? kStiffLinear.view() : kStiffQuadratic.view());
+      add(quantity(w.value));
+      add(kStiffEnd);
+      add(step_at_most(w.better_dt));
+      add(kSeconds);
+      break;
+    }
+    case Concern::kFewRows:
+      add(kFewRowsStep);
+      add(input_value(w.dt));
+      add(kFewRowsTable);
+      add(rows_text(w.value));
+      add(kFewRowsFlight);
+      add(quantity(w.flight));
+      add(kFewRowsEnd);
+      add(step_at_most(w.better_dt));
+      add(kFewRowsWhy);
+      break;
+    case Concern::kTooLong:
+      break;
+  }
   return message;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console.h"
+#include "input_checks.h"
 #include "table_file.h"
 
 namespace report {
@@ -28,6 +29,11 @@ std::string_view input_ended();
 // Before problem `number`'s rows: its table of about `rows` rows will not
 // fit within max_bytes.
 std::string too_long_warning(int number, double rows, std::uint64_t max_bytes);
+
+// One warning about the inputs, a line of its own: what is wrong, for which
+// problems, and what to change.
+std::string warning(const trajectory::Warning& warning,
+                    std::uint64_t max_bytes = table::kMaxFileBytes);
 
 // How problem `number`'s table ended: its completion message on stdout, or
 // why it is cut or missing on stderr.

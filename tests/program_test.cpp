@@ -44,8 +44,20 @@ using test_support::read_file;
 struct Case {
   std::string input;  // as typed
   std::string fixture;
+  std::string warnings;  // what stderr says
   std::string what;
 };
+
+// "\\n" as the line break it stands for.
+std::string unescaped(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool line_break = text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n';
+    out.push_back(line_break ? '\n' : text[i]);
+    if (line_break) ++i;
+  }
+  return out;
+}
 
 // The end-to-end cases that the Windows run shares.
 std::vector<Case> end_to_end_cases() {
@@ -53,15 +65,14 @@ std::vector<Case> end_to_end_cases() {
   std::ifstream in(CASES_FILE);
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
-    const auto first = line.find('|');
-    const auto second = line.find('|', first + 1);
-    Case c{{}, line.substr(first + 1, second - first - 1), line.substr(second + 1)};
-    for (std::size_t i = 0; i < first; ++i) {  // "\\n" is a line break
-      const bool line_break = line[i] == '\\' && i + 1 < first && line[i + 1] == 'n';
-      c.input.push_back(line_break ? '\n' : line[i]);
-      if (line_break) ++i;
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+    if (fields.size() != 4) {
+      ADD_FAILURE() << "not four fields: " << line;
+      continue;
     }
-    cases.push_back(c);
+    cases.push_back({unescaped(fields[0]), fields[1], unescaped(fields[2]), fields[3]});
   }
   return cases;
 }
@@ -123,7 +134,7 @@ TEST_F(ProgramTest, TablesMatchTheReferenceByteForByte) {
     const Outcome r = run(c.input);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, kPrompts + done(1) + done(2) + done(3) + done(4) + kPause);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, c.warnings);
     expect_tables(c.fixture);
   }
 }
@@ -159,6 +170,60 @@ TEST_F(ProgramTest, RandomThrowsMatchThePrintfBaseline) {
     for (int n = 1; n <= 4; ++n) {
       const std::string name = "problem" + std::to_string(n) + ".txt";
       ASSERT_EQ(read_file(work_ / name), read_file(reference / name)) << name;
+    }
+  }
+}
+
+// Inputs that make a table mislead are warned of, a line each, before the
+// first table; the tables, stdout and the status stay what they would be
+// without the warnings (the printf baseline, which warns of nothing).
+TEST_F(ProgramTest, WarningsComeBeforeTheTablesAndChangeNothingElse) {
+  struct Case {
+    const char* input;
+    std::vector<std::string> warnings;  // the start of each line, in order
+  };
+  const Case cases[] = {
+      {"1 20 45 0.1 0.01 0.01", {}},  // the README's example
+      {"1 20 45 0.1 0.01 0.1", {}},
+      {"2 15 30 0.5 0.02 0.005", {}},
+      {"1 20 45 0.1 0.01 0.3", {}},  // ten rows in problem 1: enough
+      {"0.01 20 45 0.1 0.01 0.02",
+       {"в задаче 2 шаг dt = 0,02 с велик для сопротивления воздуха: |k/m|·dt = 0,2,",
+        "в задаче 4 шаг dt = 0,02 с велик для сопротивления воздуха: |k/m|·v·dt = 0,4,"}},
+      {"1 10000 45 0.1 0.01 0.01", {"в задаче 4 шаг dt = 0,01 с"}},
+      {"-1 20 45 0.1 0.01 0.1", {"масса тела -1 кг отрицательна"}},
+      {"1 20 45 0.1 0.01 -0.1", {"шаг по времени dt = -0,1 с отрицателен"}},
+      {"1 20 0 0.1 0.01 0.1", {"бросок не направлен вверх"}},
+      {"1 -20 45 0.1 0.01 0.1", {"бросок не направлен вверх"}},
+      {"1 20 45 -0.1 -0.01 0.1",
+       {"коэффициент линейного сопротивления -0,1 отрицателен",
+        "коэффициент квадратичного сопротивления -0,01 отрицателен"}},
+      {"1 20 45 0.1 0.01 1",
+       {"в задаче 4 шаг dt = 1 с",
+        "шаг dt = 1 с велик для полёта: в таблице задачи 1 будет всего 3 "
+        "строки (полёт без сопротивления воздуха длится 2,88 с). "
+        "Возьмите dt не больше 0,288 с"}},
+  };
+  const fs::path reference = root_ / "reference";
+  fs::create_directory(reference);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    ASSERT_EQ(std::system(
+                  ("cd '" + reference.string() + "' && '" PRINTF_BASELINE "' " + c.input).c_str()),
+              0);
+    const Outcome r = run(std::string(c.input) + "\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kPrompts + done(1) + done(2) + done(3) + done(4) + kPause);
+    std::vector<std::string> lines;
+    std::istringstream err(r.err);
+    for (std::string line; std::getline(err, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), c.warnings.size()) << r.err;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].rfind("Предупреждение: " + c.warnings[i], 0), 0u) << lines[i];
+    }
+    for (int n = 1; n <= 4; ++n) {
+      const std::string name = "problem" + std::to_string(n) + ".txt";
+      EXPECT_EQ(read_file(work_ / name), read_file(reference / name)) << name;
     }
   }
 }
@@ -266,10 +331,14 @@ TEST_F(ProgramTest, EndlessTableIsCutAtOneGibibyte) {
   const Outcome r = run("1 10 45 -1000 0,01 1\n");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, kPrompts + done(1) + done(2) + done(4) + kPause);
-  // Exactly this: no progress line where stderr is not a terminal.
-  EXPECT_EQ(r.err,
-            "Задача 3 не решена до конца: файл problem3.txt достиг предельного размера 1 ГиБ, "
-            "и таблица в нём обрезана.\n");
+  // The warnings about the inputs, then the cut, and no progress line where
+  // stderr is not a terminal.
+  const std::string cut =
+      "Задача 3 не решена до конца: файл problem3.txt достиг предельного размера 1 ГиБ, и "
+      "таблица в нём обрезана.\n";
+  ASSERT_GE(r.err.size(), cut.size());
+  EXPECT_EQ(r.err.substr(r.err.size() - cut.size()), cut);
+  EXPECT_EQ(r.err.find("Запись таблиц"), std::string::npos);
   const auto size = fs::file_size(work_ / "problem3.txt");
   EXPECT_LE(size, std::uintmax_t{1} << 30);
   EXPECT_GT(size, (std::uintmax_t{1} << 30) - 200);

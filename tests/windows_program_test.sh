@@ -84,16 +84,31 @@ expect_status() {  # STATUS NAME
   fi
 }
 
-# The tables, byte for byte: every case of the shared list.
+expect_warnings() {  # EXPECTED_UTF8 NAME
+  if cmp -s <(cp1251_crlf "$1") "$root/err"; then
+    passed=$((passed + 1))
+  else
+    fail "$2: stderr is not the expected CP1251 text with CR LF"
+  fi
+}
+
+# The tables, byte for byte, and the warnings: every case of the shared list.
 count=0
-while IFS='|' read -r input fixture what; do
-  case "$input" in '#'* | '') continue ;; esac
+tab=$'\t'
+while IFS= read -r line; do
+  case "$line" in '#'* | '') continue ;; esac
+  # Four fields between tabs, the warnings often empty.
+  input=${line%%"$tab"*} rest=${line#*"$tab"}
+  fixture=${rest%%"$tab"*} rest=${rest#*"$tab"}
+  warnings=${rest%%"$tab"*} what=${rest#*"$tab"}
   count=$((count + 1))
   printf -v typed '%b' "$input"
+  printf -v warned '%b' "$warnings"
   run "$typed"
   expect_status 0 "$what"
   expect_tables "$fixture" "$what"
   expect_console "$prompts$all_done$pause_text" "$what"
+  expect_warnings "$warned" "$what"
 done <"$cases"
 [ "$count" -ge 10 ] || fail "only $count end-to-end cases read from $cases"
 
