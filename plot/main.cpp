@@ -12,6 +12,7 @@
 #include "cp1251.h"
 #include "platform.h"
 #include "svg_chart.h"
+#include "system_reason.h"
 #include "table_curve.h"
 #include "table_format.h"
 
@@ -40,7 +41,7 @@ void report_error(std::string_view what, std::string_view name, int error_number
   message += name;
   if (error_number != 0) {
     message += ": ";
-    message += std::strerror(error_number);
+    message += system_reason::text(error_number);
   }
   message += '\n';
   console::write(console::Stream::kErr, message);

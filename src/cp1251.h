@@ -40,16 +40,24 @@ constexpr char32_t decode(unsigned char byte) {
   return byte < 0x80 ? char32_t{byte} : kHighHalf[byte - 0x80];
 }
 
+// The CP1251 byte of a code point; -1 when the code page has no such
+// character.
+constexpr int find_byte(char32_t code_point) {
+  if (code_point < 0x80) return static_cast<int>(code_point);
+  for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
+    if (kHighHalf[i] == code_point) {  // never 0 here: code_point >= 0x80
+      return static_cast<int>(0x80 + i);
+    }
+  }
+  return -1;
+}
+
 // The CP1251 byte of a code point; throws (and so fails a constant
 // evaluation) when the code page has no such character.
 constexpr unsigned char encode(char32_t code_point) {
-  if (code_point < 0x80) return static_cast<unsigned char>(code_point);
-  for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
-    if (kHighHalf[i] == code_point) {  // never 0 here: code_point >= 0x80
-      return static_cast<unsigned char>(0x80 + i);
-    }
-  }
-  throw "character not in Windows-1251";
+  const int byte = find_byte(code_point);
+  if (byte < 0) throw "character not in Windows-1251";
+  return static_cast<unsigned char>(byte);
 }
 
 // A UTF-8 literal turned into CP1251 at compile time.

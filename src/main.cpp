@@ -64,8 +64,11 @@ std::optional<double> ask(input::TokenReader& reader, const Question& question) 
     if (status == input::TokenReader::Status::kToken) {
       value = input::parse_number(reader.token());
     }
-    if (!value) {
-      console::write(console::Stream::kErr, report::not_a_number());
+    if (status == input::TokenReader::Status::kTooLong) {
+      console::write(console::Stream::kErr, report::token_too_long());
+    } else if (!value) {
+      console::write(console::Stream::kErr,
+                     report::not_a_number(reader.token(), platform::console_is_utf8()));
     } else if (question.refuse == Refuse::kZero && *value == 0) {
       console::write(console::Stream::kErr, question.why_zero);
     } else {

@@ -1,8 +1,8 @@
 // The console on Linux and other POSIX systems.
 //
 // The Russian conventions of the program (CP1251 text, the comma) are its
-// own, so no locale is needed or set.  The terminal gets UTF-8 when the locale
-// variables say it expects UTF-8, and the program's CP1251 bytes otherwise.
+// own, so no locale is needed or set.  The terminal gets the program's CP1251
+// bytes when the locale variables name that code page, and UTF-8 otherwise.
 #include <sched.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,8 +23,8 @@ bool g_utf8_console = false;
 }  // namespace
 
 void start_console() {
-  g_utf8_console = terminal_encoding::names_utf8(terminal_encoding::effective_ctype(
-      std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")));
+  g_utf8_console = terminal_encoding::console_is_utf8(std::getenv("LC_ALL"),
+                                                      std::getenv("LC_CTYPE"), std::getenv("LANG"));
 }
 
 bool console_is_utf8() { return g_utf8_console; }

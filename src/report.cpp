@@ -6,13 +6,20 @@
 #include <cstring>
 
 #include "cp1251.h"
+#include "system_reason.h"
 #include "table_format.h"
 
 namespace report {
 namespace {
 
-constexpr cp1251::Text kNotANumber{
-    "Ошибка: это не число. Введите число, например 12,5 или 12.5.\n"};
+constexpr cp1251::Text kNotANumber{"Ошибка: «"};
+constexpr cp1251::Text kNotANumberEnd{
+    "» — не число. Введите число, например 12,5 или 12.5, без единиц измерения.\n"};
+constexpr cp1251::Text kTokenTooLong{
+    "Ошибка: это не число: в нём больше 4096 знаков. Введите число, например 12,5 или 12.5, без "
+    "единиц измерения.\n"};
+constexpr cp1251::Text kEllipsis{"…"};
+constexpr std::size_t kQuotedCharacters = 40;
 constexpr cp1251::Text kZeroMass{
     "Ошибка: масса тела должна быть отлична от нуля: при нулевой массе точное "
     "решение с сопротивлением воздуха не определено, и тело никогда не упадёт.\n"};
@@ -125,7 +132,57 @@ std::string rows_text(double rows) {
 
 }  // namespace
 
-std::string_view not_a_number() { return kNotANumber; }
+std::string not_a_number(std::string_view token, bool utf8) {
+  std::string message(kNotANumber.view());
+  std::size_t shown = 0;
+  std::size_t i = 0;
+  auto escape = [&message](unsigned char byte) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    message += "\\x";
+    message += kHex[byte >> 4];
+    message += kHex[byte & 0xF];
+  };
+  while (i < token.size() && shown < kQuotedCharacters) {
+    const auto lead = static_cast<unsigned char>(token[i]);
+    ++shown;
+    if (lead < 0x20 || lead == 0x7F) {
+      escape(lead);
+      ++i;
+      continue;
+    }
+    if (!utf8 || lead < 0x80) {
+      if (cp1251::decode(lead) == 0 && lead != 0) {
+        escape(lead);  // the one byte CP1251 leaves unassigned
+      } else {
+        message += static_cast<char>(lead);
+      }
+      ++i;
+      continue;
+    }
+    // One UTF-8 character, shown in CP1251 when the code page has it.
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    char32_t code_point = lead & (0x3F >> (length == 0 ? 0 : length - 1));
+    bool valid = length >= 2 && lead < 0xF8 && i + length <= token.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const auto trail = static_cast<unsigned char>(token[i + k]);
+      valid = (trail & 0xC0) == 0x80;
+      code_point = (code_point << 6) | (trail & 0x3F);
+    }
+    if (!valid) {
+      escape(lead);
+      ++i;
+      continue;
+    }
+    const int byte = cp1251::find_byte(code_point);
+    message += byte > 0 ? static_cast<char>(byte) : '?';
+    i += length;
+  }
+  if (i < token.size()) message += kEllipsis.view();
+  message += kNotANumberEnd.view();
+  return message;
+}
+
+std::string_view token_too_long() { return kTokenTooLong; }
 std::string_view zero_mass() { return kZeroMass; }
 std::string_view zero_step() { return kZeroStep; }
 std::string_view input_ended() { return kInputEnded; }
@@ -227,7 +284,7 @@ Message table_ending(int number, const table::Outcome& outcome) {
   message += text.file_name;
   if (outcome.error_number != 0) {
     message += ": ";
-    message += std::strerror(outcome.error_number);
+    message += system_reason::text(outcome.error_number);
   }
   message += '\n';
   return {console::Stream::kErr, message};

@@ -20,8 +20,11 @@ struct Message {
   std::string text;  // CP1251, with its line break
 };
 
-// The refusals of the dialogue.
-std::string_view not_a_number();
+// The refusals of the dialogue.  A token that is not a number is quoted,
+// shortened when long, its control bytes shown as \xNN; `utf8` tells that
+// it came from a UTF-8 console (and not a CP1251 one).
+std::string not_a_number(std::string_view token, bool utf8);
+std::string_view token_too_long();
 std::string_view zero_mass();
 std::string_view zero_step();
 std::string_view input_ended();

@@ -1,14 +1,14 @@
 #include "terminal_encoding.h"
-#include "ascii.h"
 
 #include <algorithm>
 #include <initializer_list>
 
-namespace terminal_encoding {
-namespace {}  // namespace
+#include "ascii.h"
 
-bool names_utf8(std::string_view locale_value) {
-  // language[_territory][.codeset][@modifier]
+namespace terminal_encoding {
+
+bool names_cp1251(std::string_view locale_value) {
+  // language[_territory][.codeset][@modifier], or a bare codeset
   std::string_view codeset = locale_value;
   if (const auto dot = codeset.find('.'); dot != std::string_view::npos) {
     codeset.remove_prefix(dot + 1);
@@ -16,8 +16,11 @@ bool names_utf8(std::string_view locale_value) {
   if (const auto at = codeset.find('@'); at != std::string_view::npos) {
     codeset = codeset.substr(0, at);
   }
-  return ascii::equals_ignoring_case(codeset, "utf-8") ||
-         ascii::equals_ignoring_case(codeset, "utf8");
+  for (const std::string_view name :
+       {"cp1251", "cp-1251", "windows-1251", "windows1251", "win1251", "win-1251"}) {
+    if (ascii::equals_ignoring_case(codeset, name)) return true;
+  }
+  return false;
 }
 
 std::string_view effective_ctype(const char* lc_all, const char* lc_ctype, const char* lang) {
@@ -26,6 +29,10 @@ std::string_view effective_ctype(const char* lc_all, const char* lc_ctype, const
     return value != nullptr && *value != '\0';
   });
   return set != variables.end() ? std::string_view(*set) : std::string_view();
+}
+
+bool console_is_utf8(const char* lc_all, const char* lc_ctype, const char* lang) {
+  return !names_cp1251(effective_ctype(lc_all, lc_ctype, lang));
 }
 
 }  // namespace terminal_encoding

@@ -96,16 +96,19 @@ class ProgramTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   // Runs the program (or another of the project's) in work_ with the given
-  // standard input; the console encoding follows `locale` (LC_ALL).  A run
+  // standard input; the console encoding follows `locale` (LC_ALL, or no
+  // locale variable at all when empty).  A run
   // that crashes, or does not end within two minutes and is killed, is
   // reported with status -1.
   Outcome run(const std::string& input, const std::string& locale = "C.UTF-8",
               const std::string& program = TRAJECTORY_PROGRAM) {
     std::ofstream(root_ / "in", std::ios::binary) << input;
-    const std::string command = "cd '" + work_.string() + "' && LC_ALL=" + locale +
-                                " timeout -s KILL 120 '" + program + "' <'" +
-                                (root_ / "in").string() + "' >'" + (root_ / "out").string() +
-                                "' 2>'" + (root_ / "err").string() + "'";
+    // No locale variable but the one given ("" for none at all).
+    const std::string command =
+        "cd '" + work_.string() + "' && env -u LC_ALL -u LC_CTYPE -u LANG " +
+        (locale.empty() ? std::string() : "LC_ALL=" + locale) + " timeout -s KILL 120 '" + program +
+        "' <'" + (root_ / "in").string() + "' >'" + (root_ / "out").string() + "' 2>'" +
+        (root_ / "err").string() + "'";
     const int raw = std::system(command.c_str());
     Outcome result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -228,9 +231,11 @@ TEST_F(ProgramTest, WarningsComeBeforeTheTablesAndChangeNothingElse) {
   }
 }
 
-// Without a UTF-8 locale the console gets the program's own CP1251 bytes.
-TEST_F(ProgramTest, ConsoleIsCp1251OutsideUtf8Locales) {
-  for (const char* locale : {"C", "POSIX", "ru_RU.CP1251"}) {
+// The console gets the program's own CP1251 bytes where the locale names
+// that code page, and UTF-8 everywhere else, no locale at all included.
+TEST_F(ProgramTest, ConsoleIsCp1251OnlyWhereTheLocaleNamesIt) {
+  const std::string expected = kPrompts + done(1) + done(2) + done(3) + done(4) + kPause;
+  for (const char* locale : {"ru_RU.CP1251", "ru_RU.cp1251", "windows-1251"}) {
     const Outcome r = run("1 20 45 0,1 0,01 0,1\n", locale);
     EXPECT_EQ(r.status, 0);
     std::ofstream(root_ / "cp1251", std::ios::binary) << r.out;
@@ -239,8 +244,12 @@ TEST_F(ProgramTest, ConsoleIsCp1251OutsideUtf8Locales) {
                            decoded_path + "'")
                               .c_str()),
               0);
-    EXPECT_EQ(read_file(decoded_path), kPrompts + done(1) + done(2) + done(3) + done(4) + kPause)
-        << locale;
+    EXPECT_EQ(read_file(decoded_path), expected) << locale;
+  }
+  for (const char* locale : {"", "C", "POSIX", "C.UTF-8", "ru_RU.KOI8-R"}) {
+    const Outcome r = run("1 20 45 0,1 0,01 0,1\n", locale);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, expected) << locale;
   }
 }
 
@@ -251,7 +260,10 @@ TEST_F(ProgramTest, RefusedInputIsAskedAgain) {
     const char* error;  // what stderr says
   };
   const Case cases[] = {
-      {"abc 1 20 45 0,1 0,01 0,1\n", 0, "не число"},
+      {"abc 1 20 45 0,1 0,01 0,1\n", 0, "«abc» — не число"},
+      {"1 кг 20 45 0,1 0,01 0,1\n", 1,
+       "«кг» — не число. Введите число, например 12,5 или "
+       "12.5, без единиц измерения."},
       {"1 20 45 0,1 0,01 0 0,1\n", 5, "шаг по времени dt должен быть отличен от нуля"},
       {"1 20 45 0,1 0,01 -0 0,1\n", 5, "шаг по времени dt должен быть отличен от нуля"},
       {"0 1 20 45 0,1 0,01 0,1\n", 0, "масса тела должна быть отлична от нуля"},
@@ -303,9 +315,9 @@ TEST_F(ProgramTest, FailedTableIsReportedAndTheOthersStillRun) {
     const char* reason;
   };
   const Case cases[] = {
-      {"ln -s /dev/full problem1.txt", 1, "No space left on device"},
-      {"mkdir problem3.txt", 3, "Is a directory"},
-      {"ln -s missing/problem4.txt problem4.txt", 4, "No such file or directory"},
+      {"ln -s /dev/full problem1.txt", 1, "problem1.txt: на диске не осталось места"},
+      {"mkdir problem3.txt", 3, "problem3.txt: это папка"},
+      {"ln -s missing/problem4.txt problem4.txt", 4, "problem4.txt: нет такого файла или папки"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setup);
@@ -535,7 +547,7 @@ TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
   std::ofstream(work_ / "problem3.txt") << "hello\n";
   r = plot();
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("problem2.txt: No such file or directory"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("problem2.txt: нет такого файла или папки"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("problem3.txt не похож на таблицу траектории"), std::string::npos) << r.err;
   EXPECT_EQ(curves(), 2u);
 

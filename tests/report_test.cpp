@@ -43,11 +43,11 @@ TEST(Report, EachEndingOfATableHasItsText) {
       {3,
        {table::Ending::kFailed, table::Operation::kCreate, EISDIR},
        console::Stream::kErr,
-       "Ошибка: не удалось создать файл problem3.txt: Is a directory\n"},
+       "Ошибка: не удалось создать файл problem3.txt: это папка\n"},
       {1,
        {table::Ending::kFailed, table::Operation::kWrite, ENOSPC},
        console::Stream::kErr,
-       "Ошибка: не удалось записать файл problem1.txt: No space left on device\n"},
+       "Ошибка: не удалось записать файл problem1.txt: на диске не осталось места\n"},
       {2,
        {table::Ending::kFailed, table::Operation::kClose, 0},
        console::Stream::kErr,
@@ -57,6 +57,33 @@ TEST(Report, EachEndingOfATableHasItsText) {
     const report::Message message = report::table_ending(c.number, c.outcome);
     EXPECT_EQ(message.stream, c.stream) << c.text;
     EXPECT_EQ(utf8(message.text), c.text);
+  }
+}
+
+// The refused token is shown as the user typed it, whatever the console's
+// encoding, and never lets a control byte or a page of text through.
+TEST(Report, ARefusedTokenIsQuotedSafely) {
+  const std::string end =
+      "» — не число. Введите число, например 12,5 или 12.5, без единиц измерения.\n";
+  struct Case {
+    std::string token;
+    bool utf8;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"1кг", true, "1кг"},
+      {"12kg", true, "12kg"},
+      {"1\xEA\xE3", false, "1кг"},  // "1кг" typed on a CP1251 console
+      {"a\x01\x1B[2Jb\x7F", true, "a\\x01\\x1B[2Jb\\x7F"},
+      {"\xFF\xC3(1", true, "\\xFF\\xC3(1"},  // not UTF-8
+      {"\xF0\x9F\x98\x80!", true, "?!"},     // a character CP1251 has not
+      {"x\x98y", false, "x\\x98y"},          // the byte CP1251 leaves unassigned
+      {std::string(40, '7'), true, std::string(40, '7')},
+      {std::string(41, '7'), true, std::string(40, '7') + "…"},
+      {"ж" + std::string(60, 'x'), true, "ж" + std::string(39, 'x') + "…"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(utf8(report::not_a_number(c.token, c.utf8)), "Ошибка: «" + c.shown + end) << c.token;
   }
 }
 
