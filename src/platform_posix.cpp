@@ -3,13 +3,16 @@
 // The Russian conventions of the program (CP1251 text, the comma) are its
 // own, so no locale is needed or set.  The terminal gets the program's CP1251
 // bytes when the locale variables name that code page, and UTF-8 otherwise.
+#include <poll.h>
 #include <sched.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 
 #include "platform.h"
@@ -44,20 +47,59 @@ unsigned usable_cores() {
 
 bool stderr_is_terminal() { return isatty(STDERR_FILENO) == 1; }
 
+namespace {
+
+termios g_saved_terminal{};
+
+// A signal during the pause: the terminal gets its mode back before the
+// signal does what it would have done.
+extern "C" void restore_terminal_and_reraise(int signal_number) {
+  (void)tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_terminal);
+  (void)std::signal(signal_number, SIG_DFL);
+  (void)std::raise(signal_number);
+}
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Reads what is pending, waiting up to `milliseconds` for it; the bytes read.
+ssize_t read_within(int milliseconds) {
+  pollfd ready{STDIN_FILENO, POLLIN, 0};
+  if (poll(&ready, 1, milliseconds) <= 0) return 0;
+  char bytes[64];
+  return read(STDIN_FILENO, bytes, sizeof bytes);
+}
+
+}  // namespace
+
 void wait_for_key() {
-  termios saved{};
-  if (isatty(STDIN_FILENO) != 1 || tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  if (isatty(STDIN_FILENO) != 1 || tcgetattr(STDIN_FILENO, &g_saved_terminal) != 0) return;
+  struct sigaction restoring {};
+  restoring.sa_handler = restore_terminal_and_reraise;
+  sigemptyset(&restoring.sa_mask);
+  struct sigaction previous[std::size(kSignals)] = {};
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    (void)sigaction(kSignals[i], &restoring, &previous[i]);
+  }
   // One key, unechoed, with no Enter; Ctrl+C is a key like any other here,
   // so the terminal is never left without its echo.
-  termios raw = saved;
+  termios raw = g_saved_terminal;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
-  char key = 0;
-  while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+    char key = 0;
+    while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    }
+    // One key may be several bytes: a letter in UTF-8, the escape sequence
+    // of an arrow or a function key.  Its tail arrives at once or within a
+    // few milliseconds; take it too, so that nothing is left for the shell.
+    for (int reads = 0; reads < 16 && read_within(50) > 0; ++reads) {
+    }
+    (void)tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_terminal);
   }
-  (void)tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    (void)sigaction(kSignals[i], &previous[i], nullptr);
+  }
 }
 
 int text_line_end_bytes() { return 1; }

@@ -151,7 +151,7 @@ std::string not_a_number(std::string_view token, bool utf8) {
       continue;
     }
     if (!utf8 || lead < 0x80) {
-      if (cp1251::decode(lead) == 0 && lead != 0) {
+      if (cp1251::decode(lead) == 0) {
         escape(lead);  // the one byte CP1251 leaves unassigned
       } else {
         message += static_cast<char>(lead);

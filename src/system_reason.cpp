@@ -1,7 +1,9 @@
 #include "system_reason.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "cp1251.h"
@@ -11,6 +13,7 @@ namespace {
 
 struct Reason {
   int error_number;
+  // cppcheck-suppress unusedStructMember ; read through find_if
   std::string_view text;  // CP1251
 };
 
@@ -49,9 +52,10 @@ const Reason kReasons[] = {
 }  // namespace
 
 std::string text(int error_number) {
-  for (const Reason& reason : kReasons) {
-    if (reason.error_number == error_number) return std::string(reason.text);
-  }
+  const auto* const known =
+      std::find_if(std::begin(kReasons), std::end(kReasons),
+                   [error_number](const Reason& r) { return r.error_number == error_number; });
+  if (known != std::end(kReasons)) return std::string(known->text);
   // The system's own words: ASCII in the C locale of POSIX systems, and in
   // the runtime's locale on Windows, which the program set to Russian.
   return std::strerror(error_number);

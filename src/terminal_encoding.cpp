@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "ascii.h"
 
@@ -16,11 +17,11 @@ bool names_cp1251(std::string_view locale_value) {
   if (const auto at = codeset.find('@'); at != std::string_view::npos) {
     codeset = codeset.substr(0, at);
   }
-  for (const std::string_view name :
-       {"cp1251", "cp-1251", "windows-1251", "windows1251", "win1251", "win-1251"}) {
-    if (ascii::equals_ignoring_case(codeset, name)) return true;
-  }
-  return false;
+  constexpr std::string_view kNames[] = {"cp1251",      "cp-1251", "windows-1251",
+                                         "windows1251", "win1251", "win-1251"};
+  return std::any_of(std::begin(kNames), std::end(kNames), [codeset](std::string_view name) {
+    return ascii::equals_ignoring_case(codeset, name);
+  });
 }
 
 std::string_view effective_ctype(const char* lc_all, const char* lc_ctype, const char* lang) {

@@ -567,12 +567,20 @@ struct OnTerminal {
   int terminal = -1;
   std::string shown;  // everything it has shown so far
 
-  OnTerminal(const fs::path& dir, const std::string& typed) {
+  // With `then_read`, a shell runs the program and then reads a line from
+  // the terminal, and shows it as "[line]": what the program left unread.
+  OnTerminal(const fs::path& dir, const std::string& typed, bool then_read = false) {
     pid = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (pid == 0) {
       if (chdir(dir.c_str()) != 0) _exit(126);
       setenv("LC_ALL", "C.UTF-8", 1);
-      execl(TRAJECTORY_PROGRAM, TRAJECTORY_PROGRAM, static_cast<char*>(nullptr));
+      if (then_read) {
+        execl("/bin/sh", "sh", "-c",
+              "\"$0\"; printf 'left:'; IFS= read -r rest; printf '[%s]\\n' \"$rest\"",
+              TRAJECTORY_PROGRAM, static_cast<char*>(nullptr));
+      } else {
+        execl(TRAJECTORY_PROGRAM, TRAJECTORY_PROGRAM, static_cast<char*>(nullptr));
+      }
       _exit(127);
     }
     if (pid > 0) (void)!write(terminal, typed.data(), typed.size());
@@ -638,6 +646,58 @@ TEST_F(ProgramTest, PauseWaitsForOneKeyOnATerminal) {
   termios after{};
   ASSERT_EQ(tcgetattr(terminal, &after), 0);
   EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+}
+
+// One key is one key, however many bytes the terminal sends for it: a
+// letter of two bytes in UTF-8, an arrow's escape sequence, even when its
+// tail comes a little later.  Nothing of it is left for the shell.
+TEST_F(ProgramTest, PauseTakesTheWholeKey) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> parts;  // sent with 10 ms between them
+  };
+  const Case cases[] = {
+      {"a letter", {"x"}},
+      {"a Cyrillic letter", {"ж"}},
+      {"an arrow", {"\x1b[A"}},
+      {"an arrow whose tail comes later", {"\x1b", "[A"}},
+      {"a function key", {"\x1b[15~"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OnTerminal program(work_, "1 20 45 0,1 0,01 0,1\n", true);
+    ASSERT_GT(program.pid, 0);
+    ASSERT_TRUE(program.show_until("клавишу . . . ", 10)) << program.shown;
+    for (const std::string& part : c.parts) {
+      ASSERT_EQ(write(program.terminal, part.data(), part.size()),
+                static_cast<ssize_t>(part.size()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(program.show_until("left:", 10)) << program.shown;
+    ASSERT_EQ(write(program.terminal, "OK\n", 3), 3);
+    EXPECT_TRUE(program.show_until("[OK]", 10)) << program.shown;
+  }
+}
+
+// A signal during the pause still leaves the terminal as it was found.
+TEST_F(ProgramTest, PauseRestoresTheTerminalWhenInterrupted) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    OnTerminal program(work_, "1 20 45 0,1 0,01 0,1\n");
+    ASSERT_GT(program.pid, 0);
+    ASSERT_TRUE(program.show_until("клавишу . . . ", 10)) << program.shown;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    termios during{};
+    ASSERT_EQ(tcgetattr(program.terminal, &during), 0);
+    ASSERT_EQ(during.c_lflag & ICANON, 0u);
+    ASSERT_EQ(kill(program.pid, signal_number), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(program.pid, &status, 0), program.pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number);
+    termios after{};
+    ASSERT_EQ(tcgetattr(program.terminal, &after), 0);
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+  }
 }
 
 // A run that takes longer than a second shows on a terminal what the tables
