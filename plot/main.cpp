@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "command_line.h"
 #include "console.h"
 #include "cp1251.h"
 #include "platform.h"
+#include "report.h"
 #include "svg_chart.h"
 #include "system_reason.h"
 #include "table_curve.h"
@@ -24,6 +26,24 @@ constexpr const char* kPictureName = "trajectories.svg";
 constexpr int kAllDrawn = 0;
 constexpr int kNothingDrawn = 1;
 constexpr int kSomeMissing = 2;
+constexpr int kWrongArguments = 3;
+
+constexpr cp1251::Text kHelp{
+    "Использование: trajectory-plot [--help | --version]\n"
+    "\n"
+    "Рисует таблицы problem1.txt - problem4.txt из текущей папки (их пишет trajectory)\n"
+    "одним рисунком trajectories.svg в той же папке: траектории y(x) в одном масштабе\n"
+    "по обеим осям, у каждой модели дальность, наибольшая высота и время полёта.\n"
+    "Рисунок открывается в любом браузере.\n"
+    "\n"
+    "Коды завершения:\n"
+    "  0  нарисованы все четыре таблицы\n"
+    "  1  ни одна таблица не прочитана или рисунок не записан\n"
+    "  2  рисунок записан, но каких-то таблиц нет или их не удалось прочитать\n"
+    "  3  неверные аргументы командной строки; файлы не тронуты\n"
+    "\n"
+    "  -h, --help     эта справка\n"
+    "  -V, --version  версия программы\n"};
 
 constexpr cp1251::Text kCannotOpen{"Ошибка: не удалось открыть файл "};
 constexpr cp1251::Text kCannotRead{"Ошибка: не удалось прочитать файл "};
@@ -67,8 +87,25 @@ void report_reading(std::string_view name, const plot::CurveReading& reading) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   platform::start_console();
+  const command_line::Parsed command = command_line::parse(argc, argv);
+  switch (command.request) {
+    case command_line::Request::kHelp:
+      console::write(console::Stream::kOut, kHelp);
+      return kAllDrawn;
+    case command_line::Request::kVersion:
+      console::write(console::Stream::kOut, report::version("trajectory-plot", TRAJECTORY_VERSION));
+      return kAllDrawn;
+    case command_line::Request::kRefused:
+      console::write(console::Stream::kErr,
+                     report::refused_argument("trajectory-plot", command.refused,
+                                              platform::console_is_utf8()));
+      return kWrongArguments;
+    case command_line::Request::kRun:
+      break;
+  }
+
   std::vector<std::optional<plot::Curve>> curves;
   int drawn = 0;
   for (const table::TableText& text : table::kTables) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "console.h"
 #include "cp1251.h"
 #include "input_checks.h"
@@ -28,6 +29,7 @@ constexpr double PI = 3.141592653589793;
 constexpr int kAllTablesComplete = 0;
 constexpr int kInputEnded = 1;
 constexpr int kTableIncomplete = 2;
+constexpr int kWrongArguments = 3;
 
 enum class Refuse { kNothing, kZero };
 
@@ -186,8 +188,24 @@ bool write_tables(const Inputs& in) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   platform::start_console();
+  const command_line::Parsed command = command_line::parse(argc, argv);
+  switch (command.request) {
+    case command_line::Request::kHelp:
+      console::write(console::Stream::kOut, report::help());
+      return kAllTablesComplete;
+    case command_line::Request::kVersion:
+      console::write(console::Stream::kOut, report::version("trajectory", TRAJECTORY_VERSION));
+      return kAllTablesComplete;
+    case command_line::Request::kRefused:
+      console::write(console::Stream::kErr, report::refused_argument("trajectory", command.refused,
+                                                                     platform::console_is_utf8()));
+      return kWrongArguments;
+    case command_line::Request::kRun:
+      break;
+  }
+
   input::TokenReader reader(stdin);
   const std::optional<Inputs> inputs = ask_all(reader);
   if (!inputs) {

@@ -12,13 +12,44 @@
 namespace report {
 namespace {
 
-constexpr cp1251::Text kNotANumber{"Ошибка: «"};
+constexpr cp1251::Text kHelp{
+    "Использование: trajectory [--help | --version]\n"
+    "\n"
+    "Таблицы полёта тела, брошенного с земли под углом к горизонту. Программа спрашивает\n"
+    "шесть чисел: массу тела (кг), скорость броска (м/с), угол броска (градусы),\n"
+    "коэффициенты линейного (кг/с) и квадратичного (кг/м) сопротивления воздуха и шаг\n"
+    "по времени dt (с), и записывает в текущую папку четыре таблицы (Windows-1251):\n"
+    "  problem1.txt  без сопротивления воздуха, точное решение\n"
+    "  problem2.txt  линейное сопротивление, метод Верле\n"
+    "  problem3.txt  линейное сопротивление, точное решение\n"
+    "  problem4.txt  квадратичное сопротивление, метод Верле\n"
+    "\n"
+    "Числа вводятся с запятой или с точкой (12,5 или 12.5), без единиц измерения;\n"
+    "можно все шесть в одной строке, из файла или из канала:\n"
+    "  echo 1 20 45 0,1 0,01 0,01 | trajectory\n"
+    "  trajectory < числа.txt\n"
+    "\n"
+    "Коды завершения:\n"
+    "  0  все четыре таблицы полные\n"
+    "  1  ввод закончился раньше шестого числа; файлы не тронуты\n"
+    "  2  таблица обрезана на пределе 1 ГиБ или не записана\n"
+    "  3  неверные аргументы командной строки; файлы не тронуты\n"
+    "\n"
+    "  -h, --help     эта справка\n"
+    "  -V, --version  версия программы\n"};
+constexpr cp1251::Text kRefusedArgument{"Ошибка: непонятный аргумент "};
+constexpr cp1251::Text kRefusedArgumentHelp{". Справка: "};
+constexpr cp1251::Text kRefusedArgumentEnd{" --help\n"};
+
+constexpr cp1251::Text kNotANumber{"Ошибка: "};
 constexpr cp1251::Text kNotANumberEnd{
-    "» — не число. Введите число, например 12,5 или 12.5, без единиц измерения.\n"};
+    " — не число. Введите число, например 12,5 или 12.5, без единиц измерения.\n"};
 constexpr cp1251::Text kTokenTooLong{
     "Ошибка: это не число: в нём больше 4096 знаков. Введите число, например 12,5 или 12.5, без "
     "единиц измерения.\n"};
 constexpr cp1251::Text kEllipsis{"…"};
+constexpr cp1251::Text kOpenQuote{"«"};
+constexpr cp1251::Text kCloseQuote{"»"};
 constexpr std::size_t kQuotedCharacters = 40;
 constexpr cp1251::Text kZeroMass{
     "Ошибка: масса тела должна быть отлична от нуля: при нулевой массе точное "
@@ -134,6 +165,13 @@ std::string rows_text(double rows) {
 
 std::string not_a_number(std::string_view token, bool utf8) {
   std::string message(kNotANumber.view());
+  message += quoted(token, utf8);
+  message += kNotANumberEnd.view();
+  return message;
+}
+
+std::string quoted(std::string_view token, bool utf8) {
+  std::string message(kOpenQuote.view());
   std::size_t shown = 0;
   std::size_t i = 0;
   auto escape = [&message](unsigned char byte) {
@@ -178,7 +216,26 @@ std::string not_a_number(std::string_view token, bool utf8) {
     i += length;
   }
   if (i < token.size()) message += kEllipsis.view();
-  message += kNotANumberEnd.view();
+  message += kCloseQuote.view();
+  return message;
+}
+
+std::string help() { return std::string(kHelp.view()); }
+
+std::string version(std::string_view program, std::string_view number) {
+  std::string text(program);
+  text += ' ';
+  text += number;
+  text += '\n';
+  return text;
+}
+
+std::string refused_argument(std::string_view program, std::string_view argument, bool utf8) {
+  std::string message(kRefusedArgument.view());
+  message += quoted(argument, utf8);
+  message += kRefusedArgumentHelp.view();
+  message += program;
+  message += kRefusedArgumentEnd.view();
   return message;
 }
 

@@ -24,10 +24,16 @@ struct Message {
 // shortened when long, its control bytes shown as \xNN; `utf8` tells that
 // it came from a UTF-8 console (and not a CP1251 one).
 std::string not_a_number(std::string_view token, bool utf8);
+std::string quoted(std::string_view token, bool utf8);  // «token», CP1251
 std::string_view token_too_long();
 std::string_view zero_mass();
 std::string_view zero_step();
 std::string_view input_ended();
+
+// The command line.  `program` is the program's name.
+std::string help();
+std::string version(std::string_view program, std::string_view number);
+std::string refused_argument(std::string_view program, std::string_view argument, bool utf8);
 
 // Before problem `number`'s rows: its table of about `rows` rows will not
 // fit within max_bytes.

@@ -97,18 +97,18 @@ class ProgramTest : public ::testing::Test {
 
   // Runs the program (or another of the project's) in work_ with the given
   // standard input; the console encoding follows `locale` (LC_ALL, or no
-  // locale variable at all when empty).  A run
+  // locale variable at all when empty), with the arguments `args`.  A run
   // that crashes, or does not end within two minutes and is killed, is
   // reported with status -1.
   Outcome run(const std::string& input, const std::string& locale = "C.UTF-8",
-              const std::string& program = TRAJECTORY_PROGRAM) {
+              const std::string& program = TRAJECTORY_PROGRAM, const std::string& args = "") {
     std::ofstream(root_ / "in", std::ios::binary) << input;
     // No locale variable but the one given ("" for none at all).
     const std::string command =
         "cd '" + work_.string() + "' && env -u LC_ALL -u LC_CTYPE -u LANG " +
         (locale.empty() ? std::string() : "LC_ALL=" + locale) + " timeout -s KILL 120 '" + program +
-        "' <'" + (root_ / "in").string() + "' >'" + (root_ / "out").string() + "' 2>'" +
-        (root_ / "err").string() + "'";
+        "' " + args + " <'" + (root_ / "in").string() + "' >'" + (root_ / "out").string() +
+        "' 2>'" + (root_ / "err").string() + "'";
     const int raw = std::system(command.c_str());
     Outcome result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -334,6 +334,56 @@ TEST_F(ProgramTest, FailedTableIsReportedAndTheOthersStillRun) {
       if (n != c.problem) expected += done(n);
     }
     EXPECT_EQ(r.out, expected + kPause);
+  }
+}
+
+// Both programs answer --help and --version and refuse anything else with
+// a status of its own, before they read or touch any file.
+TEST_F(ProgramTest, OptionsAreAnsweredOrRefusedBeforeAnyFileIsTouched) {
+  struct Case {
+    const char* program;
+    const char* args;
+    int status;
+    std::string out;  // the start of stdout
+    std::string err;
+  };
+  const std::string version = TRAJECTORY_VERSION;
+  const Case cases[] = {
+      {TRAJECTORY_PROGRAM, "--help", 0, "Использование: trajectory [--help | --version]\n", ""},
+      {TRAJECTORY_PROGRAM, "-h", 0, "Использование: trajectory [--help | --version]\n", ""},
+      {TRAJECTORY_PROGRAM, "--version", 0, "trajectory " + version + "\n", ""},
+      {TRAJECTORY_PROGRAM, "-V", 0, "trajectory " + version + "\n", ""},
+      {TRAJECTORY_PROGRAM, "--verbose", 3, "",
+       "Ошибка: непонятный аргумент «--verbose». Справка: trajectory --help\n"},
+      {TRAJECTORY_PROGRAM, "--help --version", 3, "",
+       "Ошибка: непонятный аргумент «--version». Справка: trajectory --help\n"},
+      {TRAJECTORY_PROGRAM, "1 20 45", 3, "",
+       "Ошибка: непонятный аргумент «1». Справка: trajectory --help\n"},
+      {TRAJECTORY_PLOT, "--help", 0, "Использование: trajectory-plot", ""},
+      {TRAJECTORY_PLOT, "--version", 0, "trajectory-plot " + version + "\n", ""},
+      {TRAJECTORY_PLOT, "-x", 3, "",
+       "Ошибка: непонятный аргумент «-x». Справка: trajectory-plot --help\n"},
+  };
+  ASSERT_EQ(run("1 20 45 0,1 0,01 0,1\n").status, 0);  // tables for the plot to find
+  std::ofstream(work_ / "problem1.txt") << "old";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.args);
+    const Outcome r = run("1 20 45 0,1 0,01 0,1\n", "C.UTF-8", c.program, c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
+    if (c.out.empty()) {
+      EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(read_file(work_ / "problem1.txt"), "old");
+    EXPECT_FALSE(fs::exists(work_ / "trajectories.svg"));
+  }
+  // The help says what is asked, what is written, how to feed the numbers
+  // and what the statuses mean.
+  const std::string help = run("", "C.UTF-8", TRAJECTORY_PROGRAM, "--help").out;
+  for (const char* part : {"массу тела", "problem4.txt", "echo 1 20 45 0,1 0,01 0,01 | trajectory",
+                           "  3  неверные аргументы"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }
 
