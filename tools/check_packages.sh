@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the packages and checks them: the .deb's contents and dependencies
+# (dpkg-deb), its unpacked program run on the README's example against the
+# expected tables, the .tar.gz's contents and, where the Windows cross build
+# is available, the .zip's.
+#
+#   tools/check_packages.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+fixtures=$PWD/tests/fixtures/normal
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() {
+  echo "packages: $*" >&2
+  failed=1
+}
+contains() {  # LISTING PATTERN...
+  local listing=$1 pattern
+  shift
+  for pattern in "$@"; do
+    grep -q -- "$pattern" <<<"$listing" || fail "no $pattern in the package"
+  done
+}
+
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+rm -rf build/release/packages
+cpack --preset release >/dev/null
+
+deb=$(ls build/release/packages/*.deb)
+contains "$(dpkg-deb -c "$deb")" ' ./usr/bin/trajectory$' ' ./usr/bin/trajectory-plot$' \
+  ' ./usr/share/doc/trajectory/README.md$'
+contains "$(dpkg-deb -f "$deb" Depends)" 'libc6' 'libstdc++6'
+echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version)," \
+  "depends on $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -c "$deb" | awk '{ print "  " $6 }'
+
+# The unpacked program on the README's example.
+dpkg-deb -x "$deb" "$work/root"
+mkdir "$work/run"
+(cd "$work/run" && printf '1\n20\n45\n0,1\n0,01\n0,1\n' | "$work/root/usr/bin/trajectory" >/dev/null) ||
+  fail "the packaged program did not complete the README's example"
+for n in 1 2 3 4; do
+  cmp -s "$work/run/problem$n.txt" "$fixtures/problem$n.txt" ||
+    fail "the packaged program's problem$n.txt differs from the expected table"
+done
+(cd "$work/run" && "$work/root/usr/bin/trajectory-plot" >/dev/null) ||
+  fail "the packaged trajectory-plot did not draw the tables"
+
+tgz=$(ls build/release/packages/*.tar.gz)
+contains "$(tar tzf "$tgz")" '/bin/trajectory$' '/bin/trajectory-plot$' '/README.md$'
+echo "$(basename "$tgz"): $(tar tzf "$tgz" | grep -c -v '/$') files"
+
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows >/dev/null
+  rm -rf build/windows/packages
+  cpack --preset windows >/dev/null
+  zip=$(ls build/windows/packages/*.zip)
+  listing=$(python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$zip")
+  contains "$listing" '/trajectory.exe$' '/trajectory-plot.exe$' '/README.md$'
+  echo "$(basename "$zip"):"
+  sed 's/^/  /' <<<"$listing"
+fi
+
+[ "$failed" -eq 0 ] && echo "packages: checked"
