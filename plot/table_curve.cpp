@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "curve_thinning.h"
+#include "table_file.h"
 #include "table_format.h"
 #include "table_reader.h"
 
@@ -21,12 +22,21 @@ CurveReading read_curve(int number, const std::string& path) {
   }
   TableReader reader(file, table::table_text(number).title);
   CurveThinner thinner;
+  FlightAnalysis analysis;
   bool finite = true;
+  double last_t = 0;  // of the last row, finite or not
   TableReader::Status status = TableReader::Status::kRow;
   while ((status = reader.next()) == TableReader::Status::kRow) {
     const Row& row = reader.row();
-    finite = finite && std::isfinite(row.t) && std::isfinite(row.x) && std::isfinite(row.y);
-    if (finite) thinner.add(row.t, row.x, row.y);
+    last_t = row.t;
+    if (finite && !(std::isfinite(row.t) && std::isfinite(row.x) && std::isfinite(row.y))) {
+      finite = false;
+      analysis.stop_at_non_finite();
+    }
+    if (finite) {
+      thinner.add(row.t, row.x, row.y);
+      analysis.add(row.t, row.x, row.y);
+    }
   }
   const int read_errno = errno;
   (void)std::fclose(file);  // opened for reading: nothing is lost if this fails
@@ -37,8 +47,57 @@ CurveReading read_curve(int number, const std::string& path) {
     result.failure = ReadFailure::kNotATable;
     result.line = std::max<std::uint64_t>(reader.line(), 1);
   } else {
-    result.curve = Curve{thinner.points(), thinner.highest(), thinner.last()};
+    // The program stops a table on the last whole row within its limit:
+    // a file that close to the limit was cut there.  Windows line ends
+    // count twice.
+    const bool cut = reader.bytes() + 2 * table::kMaxRowLength > table::kMaxFileBytes;
+    result.curve = Curve{thinner.points(), analysis.finish(cut)};
+    if (cut) result.curve->summary.last_t = last_t;
   }
+  return result;
+}
+
+std::optional<Deviation> verlet_deviation(const std::string& problem2_path,
+                                          const std::string& problem3_path) {
+  std::FILE* verlet = std::fopen(problem2_path.c_str(), "rb");
+  std::FILE* exact = std::fopen(problem3_path.c_str(), "rb");
+  std::optional<Deviation> result;
+  if (verlet != nullptr && exact != nullptr) {
+    TableReader a(verlet, table::table_text(2).title);
+    TableReader b(exact, table::table_text(3).title);
+    CurveThinner thinner;
+    Deviation deviation;
+    bool shared = true;
+    for (;;) {
+      const TableReader::Status sa = a.next();
+      const TableReader::Status sb = b.next();
+      if (sa != TableReader::Status::kRow || sb != TableReader::Status::kRow) {
+        // One table ends: the deviation is known up to there, unless a
+        // file is not a table at all.
+        shared = shared && sa != TableReader::Status::kBadFormat &&
+                 sb != TableReader::Status::kBadFormat && sa != TableReader::Status::kReadError &&
+                 sb != TableReader::Status::kReadError;
+        break;
+      }
+      if (a.row_text().t != b.row_text().t) {
+        shared = false;
+        break;
+      }
+      const double d = std::hypot(a.row().x - b.row().x, a.row().y - b.row().y);
+      if (!std::isfinite(d)) break;
+      thinner.add(a.row().t, a.row().t, d);
+      if (thinner.count() == 1 || d > deviation.largest) {
+        deviation.largest = d;
+        deviation.largest_t = a.row().t;
+      }
+    }
+    if (shared && thinner.count() > 1) {
+      deviation.points = thinner.points();
+      result = deviation;
+    }
+  }
+  if (verlet != nullptr) (void)std::fclose(verlet);
+  if (exact != nullptr) (void)std::fclose(exact);
   return result;
 }
 

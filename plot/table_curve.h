@@ -1,5 +1,6 @@
-// One problem's table read from its file as a thinned curve, or why it
-// could not be read.  Nothing is printed here.
+// One problem's table read from its file as a thinned curve with its
+// summary, or why it could not be read; the deviation of problem 2 from
+// problem 3.  Nothing is printed here.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "svg_chart.h"
+#include "run_data.h"
 
 namespace plot {
 
@@ -28,6 +29,11 @@ struct CurveReading {
 // Reads problem `number`'s table (1 to 4) from the file `path`.  The curve
 // ends where the rows stop being finite.
 CurveReading read_curve(int number, const std::string& path);
+
+// Problem 2's table against problem 3's, read side by side: none unless
+// both are readable tables on the same time grid (equal times row by row).
+std::optional<Deviation> verlet_deviation(const std::string& problem2_path,
+                                          const std::string& problem3_path);
 
 enum class WriteFailure { kNone, kCannotCreate, kCannotWrite };
 

@@ -24,11 +24,14 @@ bool consume(std::string_view& text, std::string_view prefix) {
   return true;
 }
 
-// Takes the number up to `end` off the front of text.
-std::optional<double> take_number(std::string_view& text, std::string_view end) {
+// Takes the number up to `end` off the front of text; `written` gets it as
+// written.
+std::optional<double> take_number(std::string_view& text, std::string_view end,
+                                  std::string_view& written) {
   const std::size_t at = text.find(end);
   if (at == std::string_view::npos) return std::nullopt;
-  const std::optional<double> value = parse_table_number(text.substr(0, at));
+  written = text.substr(0, at);
+  const std::optional<double> value = parse_table_number(written);
   text.remove_prefix(at + end.size());
   return value;
 }
@@ -79,16 +82,19 @@ std::optional<double> parse_table_number(std::string_view text) {
   return value;
 }
 
-std::optional<Row> parse_row(std::string_view line) {
+std::optional<Row> parse_row(std::string_view line, RowText* text) {
+  RowText written;
   if (!consume(line, table::kRowStart.view())) return std::nullopt;
-  const auto t = take_number(line, table::kRowMiddle.view());
+  const auto t = take_number(line, table::kRowMiddle.view(), written.t);
   if (!t) return std::nullopt;
-  const auto x = take_number(line, table::kRowSeparator);
+  const auto x = take_number(line, table::kRowSeparator, written.x);
   if (!x) return std::nullopt;
   if (line.empty() || line.back() != ')') return std::nullopt;
   line.remove_suffix(1);
+  written.y = line;
   const auto y = parse_table_number(line);
   if (!y) return std::nullopt;
+  if (text != nullptr) *text = written;
   return Row{*t, *x, *y};
 }
 
@@ -125,6 +131,7 @@ bool TableReader::read_line(std::string_view& line) {
     begin_ = 0;
     const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, stream_);
     end_ += got;
+    bytes_ += got;
     if (got == 0) eof_ = true;
   }
 }
@@ -140,7 +147,7 @@ TableReader::Status TableReader::next() {
     if (std::ferror(stream_)) return Status::kReadError;
     return failed_ ? Status::kBadFormat : Status::kEnd;
   }
-  const std::optional<Row> parsed = parse_row(text);
+  const std::optional<Row> parsed = parse_row(text, &row_text_);
   if (!parsed) return Status::kBadFormat;
   row_ = *parsed;
   return Status::kRow;

@@ -19,11 +19,17 @@ struct Row {
   double t, x, y;
 };
 
+// The three numbers of a row as the table writes them.
+struct RowText {
+  std::string_view t, x, y;
+};
+
 // One number of a table: [-]digits[,digits], inf, -inf, nan.
 std::optional<double> parse_table_number(std::string_view text);
 
-// One row line (without its line end).
-std::optional<Row> parse_row(std::string_view line);
+// One row line (without its line end); `text`, when given, gets the
+// numbers as written.
+std::optional<Row> parse_row(std::string_view line, RowText* text = nullptr);
 
 class TableReader {
  public:
@@ -36,6 +42,10 @@ class TableReader {
   // or a line is not of the table format (line() says which line).
   Status next();
   [[nodiscard]] const Row& row() const { return row_; }
+  // The numbers of the current row as written; valid until the next call.
+  [[nodiscard]] const RowText& row_text() const { return row_text_; }
+  // The bytes read from the stream so far.
+  [[nodiscard]] std::uint64_t bytes() const { return bytes_; }
   [[nodiscard]] std::uint64_t line() const { return line_; }
 
  private:
@@ -49,6 +59,8 @@ class TableReader {
   std::size_t end_ = 0;
   bool eof_ = false;
   Row row_{0, 0, 0};
+  RowText row_text_;
+  std::uint64_t bytes_ = 0;
   std::uint64_t line_ = 0;
   bool title_read_ = false;
   bool failed_ = false;

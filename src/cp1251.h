@@ -101,4 +101,8 @@ struct Text {
 // byte becomes U+FFFD.
 std::string to_utf8(std::string_view cp1251_bytes);
 
+// UTF-8 text to CP1251; a character the code page has not, or a byte that
+// is not UTF-8, becomes '?'.
+std::string from_utf8(std::string_view utf8);
+
 }  // namespace cp1251

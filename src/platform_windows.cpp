@@ -83,6 +83,10 @@ void wait_for_key() {
     if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) return;
     if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
         !is_modifier(record.Event.KeyEvent.wVirtualKeyCode)) {
+      // The rest of that key (its release, the characters of a dead key or
+      // of an input method) is not left for the command interpreter.
+      Sleep(30);
+      FlushConsoleInputBuffer(input);
       return;
     }
   }

@@ -6,14 +6,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "curve_thinning.h"
 #include "decimal_format.h"
 #include "svg_chart.h"
+#include "table_curve.h"
 #include "table_format.h"
 #include "table_reader.h"
 #include "test_support.h"
@@ -183,26 +187,91 @@ std::size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(SvgChart, IsWellFormedAndHoldsTheCurvesThatExist) {
-  std::vector<std::optional<plot::Curve>> curves(4);
-  for (const int problem : {1, 2, 4}) {
-    const Reading r = read_table(
-        read_file(std::string(FIXTURE_DIR) + "/normal/problem" + std::to_string(problem) + ".txt"),
-        problem);
-    plot::CurveThinner thinner;
-    for (const plot::Row& row : r.rows) thinner.add(row.t, row.x, row.y);
-    curves[problem - 1] = plot::Curve{thinner.points(), thinner.highest(), thinner.last()};
+// A run read from a fixture directory, as trajectory-plot reads it.
+plot::Run fixture_run(const std::string& fixture,
+                      std::initializer_list<int> problems = {1, 2, 3, 4}) {
+  plot::Run run;
+  run.label = fixture;
+  const std::string dir = std::string(FIXTURE_DIR) + "/" + fixture + "/";
+  for (const int problem : problems) {
+    plot::CurveReading reading =
+        plot::read_curve(problem, dir + "problem" + std::to_string(problem) + ".txt");
+    EXPECT_TRUE(reading.curve.has_value()) << fixture << " " << problem;
+    run.curves[static_cast<std::size_t>(problem - 1)] = std::move(reading.curve);
   }
-  const std::string svg = plot::render_svg(curves);
+  run.deviation = plot::verlet_deviation(dir + "problem2.txt", dir + "problem3.txt");
+  return run;
+}
+
+TEST(SvgChart, IsWellFormedAndHoldsTheCurvesThatExist) {
+  const plot::Run run = fixture_run("normal", {1, 2, 4});
+  const std::string svg = plot::render_svg({run});
   std::string why;
   EXPECT_TRUE(well_formed(svg, why)) << why;
-  EXPECT_EQ(count(svg, "<polyline"), 3u);
-  EXPECT_EQ(count(svg, "class=\"highest\""), 3u);
-  EXPECT_NE(svg.find("id=\"curve1\""), std::string::npos);
-  EXPECT_EQ(svg.find("id=\"curve3\""), std::string::npos);
-  EXPECT_NE(svg.find("Без сопротивления воздуха: дальность 39,60 м"), std::string::npos);
-  EXPECT_NE(svg.find("время полёта 2,80 с"), std::string::npos);  // t and x of the last row
+  // Three curves, and the deviation of problem 2 from problem 3 (whose
+  // file is there, though its curve was left out).
+  EXPECT_EQ(count(svg, "<polyline"), 4u);
+  EXPECT_EQ(count(svg, "<polyline id=\"deviation1\""), 1u);
+  EXPECT_NE(svg.find("id=\"curve1_1\""), std::string::npos);
+  EXPECT_EQ(svg.find("id=\"curve1_3\""), std::string::npos);
+  EXPECT_NE(svg.find("<title>"), std::string::npos);
+  EXPECT_NE(svg.find("<desc>"), std::string::npos);
+  EXPECT_NE(svg.find("Без сопротивления воздуха: полёт 2,884 с, дальность 40,789 м"),
+            std::string::npos);
   EXPECT_NE(svg.find("Линейное сопротивление, точное решение: нет таблицы"), std::string::npos);
+}
+
+// Every number of the picture is written with a point, whatever the
+// locale: the attribute values that are coordinates read whole as C
+// numbers.
+TEST(SvgChart, CoordinatesAreLocaleFreeNumbers) {
+  const std::string svg = plot::render_svg({fixture_run("normal")});
+  std::size_t checked = 0;
+  for (const char* name :
+       {" x=\"", " y=\"", " x1=\"", " y2=\"", " cx=\"", " width=\"", " points=\""}) {
+    for (std::size_t at = svg.find(name); at != std::string::npos; at = svg.find(name, at + 1)) {
+      const std::size_t begin = at + std::strlen(name);
+      const std::string value = svg.substr(begin, svg.find('"', begin) - begin);
+      if (value == "100%") continue;
+      std::istringstream numbers(value);
+      for (std::string pair; numbers >> pair;) {
+        for (std::size_t from = 0; from <= pair.size();) {
+          const std::size_t comma = std::min(pair.find(',', from), pair.size());
+          const std::string number = pair.substr(from, comma - from);
+          char* end = nullptr;
+          (void)std::strtod(number.c_str(), &end);
+          ASSERT_TRUE(!number.empty() && *end == '\0') << name << value;
+          ++checked;
+          from = comma + 1;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 200u);
+}
+
+TEST(SvgChart, ApexMarkersHaveAShapeEachAndAVerticalFlightKeepsItsWidth) {
+  const plot::Run run = fixture_run("normal");
+  const std::string svg = plot::render_svg({run});
+  // On the curves: a circle, a square, a triangle and a diamond.
+  EXPECT_EQ(count(svg, "<circle class=\"apex\""), 2u);  // one on its curve, one in the legend
+  EXPECT_EQ(count(svg, "<rect class=\"apex\""), 2u);
+  EXPECT_EQ(count(svg, "<polygon class=\"apex\""), 4u);
+
+  plot::Run vertical;
+  plot::Curve up;
+  for (int i = 0; i <= 40; ++i) {
+    const double t = i * 0.1;
+    up.points.push_back({t, 1e-15 * t, 20 * t - 4.903325 * t * t, static_cast<std::uint64_t>(i)});
+  }
+  vertical.curves[0] = up;
+  const std::string tall = plot::render_svg({vertical});
+  const std::size_t frame = tall.find("<rect x=\"90.00\" y=\"70.00\" width=\"");
+  ASSERT_NE(frame, std::string::npos);
+  EXPECT_GE(
+      std::strtod(tall.c_str() + frame + std::strlen("<rect x=\"90.00\" y=\"70.00\" width=\""),
+                  nullptr),
+      300.0);
 }
 
 TEST(SvgChart, SurvivesDegenerateAndHugeCurves) {
@@ -210,10 +279,12 @@ TEST(SvgChart, SurvivesDegenerateAndHugeCurves) {
   const plot::Point far{1, 1e300, -1e300, 1};
   for (const auto& points :
        {std::vector<plot::Point>{origin}, std::vector<plot::Point>{origin, far}}) {
-    std::vector<std::optional<plot::Curve>> curves(4);
-    curves[0] = plot::Curve{points, points.front(), points.back()};
+    plot::Run run;
+    plot::Curve curve;
+    curve.points = points;
+    run.curves[0] = curve;
     std::string why;
-    const std::string svg = plot::render_svg(curves);
+    const std::string svg = plot::render_svg({run});
     EXPECT_TRUE(well_formed(svg, why)) << why;
     EXPECT_EQ(svg.find("nan"), std::string::npos);
     EXPECT_LT(svg.size(), 100000u);

@@ -407,6 +407,13 @@ TEST_F(ProgramTest, EndlessTableIsCutAtOneGibibyte) {
   std::ifstream in(work_ / "problem3.txt", std::ios::binary);
   in.seekg(-1, std::ios::end);
   EXPECT_EQ(in.get(), '\n');
+  // The picture's summary says it was cut, and gives it no range.
+  const Outcome plot = run("", "C.UTF-8", TRAJECTORY_PLOT);
+  EXPECT_EQ(plot.status, 0) << plot.err;
+  EXPECT_NE(plot.out.find("Задача 3. Линейное сопротивление, точное решение: таблица обрезана на "
+                          "пределе размера файла при t = "),
+            std::string::npos)
+      << plot.out;
 }
 
 // Random dialogues: numbers with either separator, zeros where they are
@@ -573,11 +580,18 @@ TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
     return n;
   };
 
-  ASSERT_EQ(run("1 20 45 0,1 0,01 0,01\n").status, 0);
+  // The example's tables: the summary and the picture as they must be.
+  const fs::path fixture = fs::path(FIXTURE_DIR) / "normal";
+  for (int n = 1; n <= 4; ++n) {
+    const std::string name = "problem" + std::to_string(n) + ".txt";
+    fs::copy_file(fixture / name, work_ / name);
+  }
   Outcome r = plot();
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "Рисунок траекторий записан в файл trajectories.svg\n");
-  EXPECT_EQ(curves(), 4u);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, read_file(fixture / "plot_summary.txt"));
+  EXPECT_EQ(read_file(work_ / "trajectories.svg"), read_file(fixture / "trajectories.svg"));
+  EXPECT_EQ(curves(), 5u);  // four models and the deviation
 
   // Tables with Windows line ends read the same.
   for (int n = 1; n <= 4; ++n) {
@@ -589,9 +603,8 @@ TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
     }
     std::ofstream(name, std::ios::binary) << crlf;
   }
-  const std::string from_lf = read_file(work_ / "trajectories.svg");
   EXPECT_EQ(plot().status, 0);
-  EXPECT_EQ(read_file(work_ / "trajectories.svg"), from_lf);
+  EXPECT_EQ(read_file(work_ / "trajectories.svg"), read_file(fixture / "trajectories.svg"));
 
   fs::remove(work_ / "problem2.txt");
   std::ofstream(work_ / "problem3.txt") << "hello\n";
@@ -599,7 +612,7 @@ TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("problem2.txt: нет такого файла или папки"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("problem3.txt не похож на таблицу траектории"), std::string::npos) << r.err;
-  EXPECT_EQ(curves(), 2u);
+  EXPECT_EQ(curves(), 2u);  // and no deviation without problem 2
 
   for (const char* name : {"problem1.txt", "problem3.txt", "problem4.txt", "trajectories.svg"}) {
     fs::remove(work_ / name);
@@ -608,6 +621,67 @@ TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("нет ни одной таблицы"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(work_ / "trajectories.svg"));
+}
+
+// Several runs in one picture: the same input at three steps; the summary
+// gives each run's deviation and the observed order between them, the
+// picture goes where -o says, the CSV where --csv says.  Wrong arguments
+// are refused with status 3, and nothing is written.
+TEST_F(ProgramTest, PlotComparesRunsAndRefusesWrongArguments) {
+  const std::vector<std::string> steps = {"0,01", "0,005", "0,0025"};
+  for (const std::string& dt : steps) {
+    fs::create_directory(work_ / ("dt" + dt));
+    ASSERT_EQ(std::system(("cd '" + (work_ / ("dt" + dt)).string() + "' && echo 1 20 45 0,1 0,01 " +
+                           dt + " | '" TRAJECTORY_PROGRAM "' >/dev/null")
+                              .c_str()),
+              0);
+  }
+  Outcome r =
+      run("", "C.UTF-8", TRAJECTORY_PLOT, "dt0,01 dt0,005 dt0,0025 -o runs.svg --csv runs.csv");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  for (const char* part :
+       {"Папка dt0,01, dt = 0,01 с:\n", "Папка dt0,0025, dt = 0,0025 с:\n",
+        "  Задача 3. Линейное сопротивление, точное решение: полёт 2,758 с, дальность 34,083 м",
+        "наибольшее расстояние 0,1710 м", "наибольшее расстояние 0,0858 м",
+        "Порядок метода Верле между dt = 0,01 и 0,005 с: 0,99.\n",
+        "Порядок метода Верле между dt = 0,005 и 0,0025 с: 1,00.\n",
+        "Рисунок траекторий записан в файл runs.svg\n",
+        "Таблицы для электронной таблицы записаны в файл runs.csv\n"}) {
+    EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+  }
+  const std::string svg = read_file(work_ / "runs.svg");
+  EXPECT_NE(svg.find("id=\"curve3_4\""), std::string::npos);
+  EXPECT_NE(svg.find("id=\"deviation3\""), std::string::npos);
+  EXPECT_FALSE(fs::exists(work_ / "trajectories.svg"));
+  const std::string csv = read_file(work_ / "runs.csv");
+  EXPECT_EQ(csv.rfind("\xEF\xBB\xBF"
+                      "dt0,01: t, с;dt0,01: x1, м;",
+                      0),
+            0u);
+  EXPECT_NE(csv.find(";dt0,005: t, с;"), std::string::npos);
+
+  struct Wrong {
+    const char* args;
+    const char* err;
+  };
+  const Wrong wrong[] = {
+      {"missing", "Ошибка: «missing» - не папка. Справка: trajectory-plot --help\n"},
+      {"dt0,01 -o", "Ошибка: после «-o» нужно имя файла. Справка: trajectory-plot --help\n"},
+      {"--csv", "Ошибка: после «--csv» нужно имя файла. Справка: trajectory-plot --help\n"},
+      {"--colour dt0,01",
+       "Ошибка: непонятный аргумент «--colour». Справка: trajectory-plot --help\n"},
+  };
+  fs::remove(work_ / "runs.svg");
+  for (const Wrong& w : wrong) {
+    SCOPED_TRACE(w.args);
+    r = run("", "C.UTF-8", TRAJECTORY_PLOT, std::string(w.args) + " -o wrong.svg");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, w.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(work_ / "wrong.svg"));
+    EXPECT_FALSE(fs::exists(work_ / "trajectories.svg"));
+  }
 }
 
 // The program on a pseudo-terminal in `dir`: standard input, output and

@@ -112,15 +112,22 @@ while IFS= read -r line; do
 done <"$cases"
 [ "$count" -ge 10 ] || fail "only $count end-to-end cases read from $cases"
 
-# The companion picture, from the tables with CR LF line ends.
+# The companion picture of the example's tables, as the program writes
+# them here (CR LF): the same bytes as the Linux picture, and the summary in
+# CP1251 with CR LF.
 plotter="$(dirname "$program")/trajectory-plot.exe"
 if [ -f "$plotter" ]; then
   run $'1 20 45 0,1 0,01 0,1\n'
   (cd "$root/work" && "$emulator" "$plotter" >"$root/out" 2>"$root/err")
   status=$?
   expect_status 0 "trajectory-plot"
-  [ "$(grep -c '<polyline' "$root/work/trajectories.svg" 2>/dev/null)" = 4 ] ||
-    fail "trajectory-plot: trajectories.svg does not hold four curves"
+  if cmp -s "$fixtures/normal/trajectories.svg" "$root/work/trajectories.svg"; then
+    passed=$((passed + 1))
+  else
+    fail "trajectory-plot: trajectories.svg differs from the Linux picture"
+  fi
+  expect_console "$(cat "$fixtures/normal/plot_summary.txt")
+" "trajectory-plot summary"
 fi
 
 # A refused step is asked again.

@@ -1,0 +1,43 @@
+// libFuzzer target: the table reader and the flight analysis on arbitrary
+// bytes.
+//
+// The first byte picks the problem whose title is expected; the rest is
+// the file.  Whatever the bytes, reading ends in rows then the end, or in a
+// clear refusal (not a table, with the line), never in a crash; the summary
+// of the rows read is always one of the ways a table ends.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "flight_analysis.h"
+#include "table_format.h"
+#include "table_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const int problem = 1 + data[0] % 4;
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return 0;
+  if (size > 1) (void)std::fwrite(data + 1, 1, size - 1, file);
+  std::rewind(file);
+  plot::TableReader reader(file, table::table_text(problem).title);
+  plot::FlightAnalysis analysis;
+  std::uint64_t rows = 0;
+  plot::TableReader::Status status = plot::TableReader::Status::kRow;
+  while ((status = reader.next()) == plot::TableReader::Status::kRow) {
+    const plot::Row& row = reader.row();
+    analysis.add(row.t, row.x, row.y);
+    ++rows;
+    if (reader.row_text().t.empty()) std::abort();  // a row has its numbers
+  }
+  (void)std::fclose(file);
+  if (status == plot::TableReader::Status::kBadFormat && reader.line() == 0) std::abort();
+  if (status != plot::TableReader::Status::kEnd &&
+      status != plot::TableReader::Status::kBadFormat &&
+      status != plot::TableReader::Status::kReadError) {
+    std::abort();
+  }
+  const plot::FlightSummary summary = analysis.finish(false);
+  if (summary.rows != rows) std::abort();
+  return 0;
+}

@@ -1,0 +1,34 @@
+// The tables of one or more runs as one CSV file that a spreadsheet with
+// Russian settings opens as numbers: UTF-8 with a byte-order mark, ";"
+// between fields, the decimal comma, CR LF; a header of names and units,
+// then one line per time point with t and each model's x and y, the numbers
+// exactly as the tables print them, an empty field where a table has
+// already ended.  Streamed: the tables are read side by side, line by line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "table_curve.h"
+
+namespace plot {
+
+// The most lines a spreadsheet shows, the header included.
+inline constexpr std::uint64_t kSpreadsheetLines = 1048576;
+
+struct CsvResult {
+  WriteResult write;        // whether the file was written; on a failure none is left
+  std::uint64_t lines = 0;  // the lines written, the header included
+};
+
+// One run: its label and the paths of its four tables (a table that cannot
+// be read gives empty columns).
+struct CsvRun {
+  std::string label;
+  std::vector<std::string> tables;  // problem1.txt to problem4.txt
+};
+
+CsvResult write_csv(const std::string& path, const std::vector<CsvRun>& runs);
+
+}  // namespace plot

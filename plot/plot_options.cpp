@@ -1,0 +1,52 @@
+#include "plot_options.h"
+
+#include <string_view>
+
+namespace plot {
+
+PlotOptions parse_options(int argc, const char* const* argv) {
+  PlotOptions options;
+  auto refuse = [&options](std::string_view argument, bool missing_value) {
+    options.request = Request::kRefused;
+    options.refused = std::string(argument);
+    options.missing_value = missing_value;
+    return options;
+  };
+  if (argc == 2) {
+    const std::string_view only = argv[1];
+    if (only == "--help" || only == "-h" || only == "-?") options.request = Request::kHelp;
+    if (only == "--version" || only == "-V") options.request = Request::kVersion;
+    if (options.request != Request::kDraw) return options;
+  }
+  bool picture_given = false;
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (options_end || argument.empty() || argument[0] != '-' || argument == "-") {
+      options.dirs.emplace_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      options_end = true;
+      continue;
+    }
+    const bool picture = argument == "-o" || argument == "--output";
+    const bool csv = argument == "--csv";
+    if (!picture && !csv) return refuse(argument, false);
+    if ((picture && picture_given) || (csv && options.csv)) return refuse(argument, false);
+    // The value is the next argument, unless that is another option (a file
+    // whose name starts with "-" is named as ./-name).
+    const std::string_view next = i + 1 < argc ? std::string_view(argv[i + 1]) : std::string_view();
+    if (next.empty() || (next.size() > 1 && next[0] == '-')) return refuse(argument, true);
+    const std::string value = argv[++i];
+    if (picture) {
+      options.picture = value;
+      picture_given = true;
+    } else {
+      options.csv = value;
+    }
+  }
+  return options;
+}
+
+}  // namespace plot

@@ -1,0 +1,28 @@
+// trajectory-plot's command line:
+//   trajectory-plot [-o FILE] [--csv FILE] [DIR...]
+//   trajectory-plot --help | --version
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plot {
+
+enum class Request { kDraw, kHelp, kVersion, kRefused };
+
+struct PlotOptions {
+  Request request = Request::kDraw;
+  std::vector<std::string> dirs;  // empty: the current directory
+  std::string picture = "trajectories.svg";
+  std::optional<std::string> csv;
+  std::string refused;         // kRefused: the argument not understood, or one missing its value
+  bool missing_value = false;  // kRefused: `refused` is an option that wants a value
+};
+
+// Options may come in any order, before or after the directories; "--"
+// ends them.  A second -o or --csv, an unknown option and an option without
+// its value (none, or another option) are refused.
+PlotOptions parse_options(int argc, const char* const* argv);
+
+}  // namespace plot

@@ -1,0 +1,159 @@
+// What trajectory-plot reads out of the tables: the landing and the apex
+// against the closed forms, how a table ended, the Verlet deviation, the
+// CSV, the command line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "csv_export.h"
+#include "flight_analysis.h"
+#include "plot_options.h"
+#include "table_curve.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::read_file;
+
+const std::string kFixtures = FIXTURE_DIR;
+
+plot::FlightSummary summary_of(const std::string& path, int problem) {
+  const plot::CurveReading reading = plot::read_curve(problem, path);
+  EXPECT_TRUE(reading.curve.has_value()) << path;
+  return reading.curve ? reading.curve->summary : plot::FlightSummary{};
+}
+
+// The drag-free table of (1, 20, 45, 0,1, 0,01, 0,1) ends 1,16 m above the
+// ground at t = 2,8 s; the parabola through its last rows lands where the
+// closed form does: v^2 sin 2a / g = 40,789 m at 2 v sin a / g = 2,884 s,
+// after an apex of v^2 sin^2 a / (2g) = 10,197 m at 1,442 s.
+TEST(FlightAnalysis, LandingAndApexOfTheDragFreeTableAreTheClosedForms) {
+  const plot::FlightSummary s = summary_of(kFixtures + "/normal/problem1.txt", 1);
+  const double v = 20, a = 3.141592653589793 / 4, g = 9.80665;
+  EXPECT_EQ(s.end, plot::TableEnd::kLanded);
+  EXPECT_EQ(s.rows, 29u);
+  EXPECT_NEAR(s.range, v * v * std::sin(2 * a) / g, 0.01);
+  EXPECT_NEAR(s.flight_time, 2 * v * std::sin(a) / g, 0.001);
+  EXPECT_NEAR(s.apex_y, v * v * std::sin(a) * std::sin(a) / (2 * g), 0.001);
+  EXPECT_NEAR(s.apex_t, v * std::sin(a) / g, 0.001);
+  EXPECT_NEAR(s.dt, 0.1, 1e-12);
+}
+
+TEST(FlightAnalysis, EveryWayATableEnds) {
+  // One row: no flight.
+  EXPECT_EQ(summary_of(kFixtures + "/launch_only/problem2.txt", 2).end,
+            plot::TableEnd::kLaunchOnly);
+  // Rows that stop being numbers.
+  EXPECT_EQ(summary_of(kFixtures + "/blow_up/problem4.txt", 4).end, plot::TableEnd::kNonFinite);
+  // A table that stops in the air, as one cut short would.
+  plot::FlightAnalysis half;
+  for (int i = 0; i <= 10; ++i) half.add(i * 0.1, i * 1.4, 14 * i * 0.1 - 4.9 * i * i * 0.01);
+  EXPECT_EQ(half.finish(false).end, plot::TableEnd::kInFlight);
+  EXPECT_EQ(half.finish(true).end, plot::TableEnd::kCut);
+  // Two rows: too few to tell where the body lands.
+  plot::FlightAnalysis two;
+  two.add(0, 0, 0);
+  two.add(1, 2, 0.5);
+  EXPECT_EQ(two.finish(false).end, plot::TableEnd::kTwoRows);
+  // A cut table that ended in infinities was cut all the same.
+  plot::FlightAnalysis blown;
+  blown.add(0, 0, 0);
+  blown.stop_at_non_finite();
+  EXPECT_EQ(blown.finish(true).end, plot::TableEnd::kCut);
+  // Three rows of a parabola: the landing is exact.
+  plot::FlightAnalysis three;
+  for (const double t : {0.0, 1.0, 2.0}) three.add(t, 3 * t, 10 * t - 4.9 * t * t);
+  const plot::FlightSummary s3 = three.finish(false);
+  EXPECT_EQ(s3.end, plot::TableEnd::kLanded);
+  EXPECT_NEAR(s3.flight_time, 10 / 4.9, 1e-12);
+  EXPECT_NEAR(s3.range, 30 / 4.9, 1e-12);
+}
+
+// Problem 2 against problem 3 on their shared grid: the largest distance,
+// and none when the grids differ.
+TEST(VerletDeviation, LargestDistanceOnTheSharedGrid) {
+  const auto deviation = plot::verlet_deviation(kFixtures + "/normal/problem2.txt",
+                                                kFixtures + "/normal/problem3.txt");
+  ASSERT_TRUE(deviation.has_value());
+  EXPECT_NEAR(deviation->largest, 1.618, 0.001);
+  EXPECT_NEAR(deviation->largest_t, 2.6, 1e-9);  // problem 2's last row
+  EXPECT_FALSE(
+      plot::verlet_deviation(kFixtures + "/normal/problem2.txt", kFixtures + "/ties/problem3.txt")
+          .has_value());
+  EXPECT_FALSE(
+      plot::verlet_deviation(kFixtures + "/normal/problem2.txt", "/nonexistent").has_value());
+}
+
+TEST(Csv, SpreadsheetReadyAndTheNumbersAsTheTablesPrintThem) {
+  const fs::path out = fs::temp_directory_path() / "plot_analysis_test.csv";
+  plot::CsvRun run{"normal", {}};
+  for (int n = 1; n <= 4; ++n) {
+    run.tables.push_back(kFixtures + "/normal/problem" + std::to_string(n) + ".txt");
+  }
+  const plot::CsvResult result = plot::write_csv(out.string(), {run});
+  ASSERT_EQ(result.write.failure, plot::WriteFailure::kNone);
+  const std::string csv = read_file(out);
+  fs::remove(out);
+  EXPECT_EQ(result.lines, 1u + 29u);  // the header and the longest table's rows
+  EXPECT_EQ(csv.rfind("\xEF\xBB\xBFt, с;x1, м;y1, м;x2, м;y2, м;x3, м;y3, м;x4, м;y4, м\r\n", 0),
+            0u);
+  // The rows at t = 0,1 of the four tables, side by side.
+  EXPECT_NE(csv.find("\r\n0,10000;1,41421;1,36518;1,40007;1,30200;1,40717;1,35830;1,38593;"
+                     "1,28786\r\n"),
+            std::string::npos);
+  // Problems 2 and 4 have ended by t = 2,7, problem 3 by 2,8: empty fields.
+  EXPECT_NE(csv.find("\r\n2,70000;38,18377;2,43853;;;33,46319;0,72909;;\r\n"
+                     "2,80000;39,59798;1,15591;;;;;;\r\n"),
+            std::string::npos)
+      << csv.substr(csv.size() - 300);
+  EXPECT_EQ(csv.find('\n', csv.size() - 2), csv.size() - 1);
+  std::size_t lines = 0;
+  for (const char c : csv) lines += c == '\n';
+  EXPECT_EQ(lines, result.lines);
+}
+
+TEST(PlotOptions, WhatTheCommandLineAsks) {
+  struct Case {
+    std::vector<const char*> args;
+    plot::Request request;
+    std::vector<std::string> dirs;
+    std::string picture;
+    std::string csv;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {{}, plot::Request::kDraw, {}, "trajectories.svg", "", ""},
+      {{"a", "b"}, plot::Request::kDraw, {"a", "b"}, "trajectories.svg", "", ""},
+      {{"-o", "p.svg", "a", "--csv", "t.csv"}, plot::Request::kDraw, {"a"}, "p.svg", "t.csv", ""},
+      {{"--", "-o"}, plot::Request::kDraw, {"-o"}, "trajectories.svg", "", ""},
+      {{"--help"}, plot::Request::kHelp, {}, "trajectories.svg", "", ""},
+      {{"-V"}, plot::Request::kVersion, {}, "trajectories.svg", "", ""},
+      {{"a", "--help"}, plot::Request::kRefused, {"a"}, "trajectories.svg", "", "--help"},
+      {{"-x"}, plot::Request::kRefused, {}, "trajectories.svg", "", "-x"},
+      {{"-o"}, plot::Request::kRefused, {}, "trajectories.svg", "", "-o"},
+      {{"-o", "--csv", "t.csv"}, plot::Request::kRefused, {}, "trajectories.svg", "", "-o"},
+      {{"-o", "-"}, plot::Request::kDraw, {}, "-", "", ""},
+      {{"-o", "a.svg", "-o", "b.svg"}, plot::Request::kRefused, {}, "a.svg", "", "-o"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"trajectory-plot"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const plot::PlotOptions o = plot::parse_options(static_cast<int>(argv.size()), argv.data());
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    EXPECT_EQ(o.request, c.request);
+    EXPECT_EQ(o.refused, c.refused);
+    if (c.request == plot::Request::kDraw) {
+      EXPECT_EQ(o.dirs, c.dirs);
+      EXPECT_EQ(o.picture, c.picture);
+      EXPECT_EQ(o.csv.value_or(""), c.csv);
+    }
+  }
+}
+
+}  // namespace
