@@ -81,6 +81,19 @@ awk -v a="$ta" -v b="$tb" -v c="$tc" -v d="$td" 'BEGIN {
   printf "  program / cat        = %.2f  (target: at most 0.7 on 4 or more cores)\n", a / c
   printf "  program / four cats  = %.2f  (aim: under 2)\n", a / d }'
 
+# The companion on the same tables: the picture (each table read once, and
+# problems 2 and 3 once more side by side for the deviation), then with the
+# CSV as well.
+plotter=$PWD/build/bench/trajectory-plot
+if [ -x /usr/bin/time ]; then
+  (cd "$work/a" && /usr/bin/time -f "  trajectory-plot: %e s, peak memory %M KiB" "$plotter" >/dev/null)
+  (cd "$work/a" && /usr/bin/time -o "$work/time" -f "  trajectory-plot --csv: %e s, peak memory %M KiB" \
+    "$plotter" --csv "$work/c/tables.csv" >/dev/null 2>&1) || true
+  cat "$work/time"
+  [ -f "$work/c/tables.csv" ] && echo "  CSV: $(wc -c <"$work/c/tables.csv") bytes"
+  rm -f "$work"/c/*
+fi
+
 if [ -x /usr/bin/time ]; then
   for step in 0,0001 0,000001; do
     rm -f "$work"/a/*
