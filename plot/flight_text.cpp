@@ -95,7 +95,7 @@ double run_step(const Run& run) {
 
 std::string step_text(double dt) {
   char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, dt, std::chars_format::general, 6).ptr;
+  char* const end = std::to_chars(text, text + sizeof text, dt, std::chars_format::general, 6).ptr;
   std::string step(text, end);
   std::replace(step.begin(), step.end(), '.', ',');
   return step;
@@ -109,8 +109,8 @@ std::string run_heading(const Run& run) {
 }
 
 std::string order_text(double dt1, double e1, double dt2, double e2) {
-  std::string text =
-      "Порядок метода Верле между dt = " + step_text(dt1) + " и " + step_text(dt2) + " с: ";
+  std::string text = "Наблюдаемый порядок метода Верле между dt = " + step_text(dt1) + " и " +
+                     step_text(dt2) + " с: ";
   const double order = std::log(e1 / e2) / std::log(dt1 / dt2);
   text += std::isfinite(order) ? decimal(order, 2) : std::string("не определён");
   return text;
