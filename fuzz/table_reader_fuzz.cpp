@@ -16,10 +16,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const int problem = 1 + data[0] % 4;
-  std::FILE* file = std::tmpfile();
+  // The bytes as a stream in memory (an empty one from a one-byte buffer
+  // that is never read).
+  static char empty = 0;
+  std::FILE* file = size > 1 ? fmemopen(const_cast<std::uint8_t*>(data + 1), size - 1, "rb")
+                             : fmemopen(&empty, 1, "rb");
   if (file == nullptr) return 0;
-  if (size > 1) (void)std::fwrite(data + 1, 1, size - 1, file);
-  std::rewind(file);
+  if (size == 1) (void)std::fgetc(file);
   plot::TableReader reader(file, table::table_text(problem).title);
   plot::FlightAnalysis analysis;
   std::uint64_t rows = 0;
@@ -31,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reader.row_text().t.empty()) std::abort();  // a row has its numbers
   }
   (void)std::fclose(file);
-  if (status == plot::TableReader::Status::kBadFormat && reader.line() == 0) std::abort();
+  // A refusal names its line; only an empty file has none.
+  if (status == plot::TableReader::Status::kBadFormat && reader.line() == 0 && size > 1) {
+    std::abort();
+  }
   if (status != plot::TableReader::Status::kEnd &&
       status != plot::TableReader::Status::kBadFormat &&
       status != plot::TableReader::Status::kReadError) {
