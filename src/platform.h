@@ -27,4 +27,9 @@ void wait_for_key();
 // How many bytes one "\n" becomes in a file opened in text mode.
 int text_line_end_bytes();
 
+// The errno that says why `path` could not be opened for writing, given the
+// one the runtime set: Windows says "access denied" for a directory in the
+// way, which is reported as the directory it is.
+int open_error(const char* path, int error_number);
+
 }  // namespace platform

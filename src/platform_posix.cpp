@@ -104,4 +104,6 @@ void wait_for_key() {
 
 int text_line_end_bytes() { return 1; }
 
+int open_error(const char* /*path*/, int error_number) { return error_number; }
+
 }  // namespace platform

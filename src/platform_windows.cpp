@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <thread>
@@ -93,5 +94,13 @@ void wait_for_key() {
 }
 
 int text_line_end_bytes() { return 2; }
+
+int open_error(const char* path, int error_number) {
+  if (error_number != EACCES) return error_number;
+  const DWORD attributes = GetFileAttributesA(path);
+  const bool directory =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return directory ? EISDIR : error_number;
+}
 
 }  // namespace platform

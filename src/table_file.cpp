@@ -26,7 +26,7 @@ TableFile::TableFile(std::string file_name, FileOptions options)
   errno = 0;
   file_ = std::fopen(file_name_.c_str(), "w");
   if (file_ == nullptr) {
-    fail(Operation::kCreate, errno);
+    fail(Operation::kCreate, platform::open_error(file_name_.c_str(), errno));
     return;
   }
   // The buffer below does the buffering; the stream passes it straight on.

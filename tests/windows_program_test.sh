@@ -147,7 +147,8 @@ printf '1 20 45 0,1 0,01 0,1\n' >"$root/in"
 (cd "$root/work" && "$emulator" "$program" <"$root/in" >"$root/out" 2>"$root/err")
 status=$?
 expect_status 2 "directory in the way"
-grep -q 'problem3.txt' "$root/err" || fail "directory in the way: stderr does not name the file"
+grep -q "problem3.txt: $(printf 'это папка' | iconv -f UTF-8 -t CP1251)" "$root/err" ||
+  fail "directory in the way: stderr does not name the file and the reason"
 expect_console "$prompts$(done_text 1)
 $(done_text 2)
 $(done_text 4)
