@@ -7,12 +7,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -682,6 +684,26 @@ TEST_F(ProgramTest, PlotComparesRunsAndRefusesWrongArguments) {
     EXPECT_FALSE(fs::exists(work_ / "wrong.svg"));
     EXPECT_FALSE(fs::exists(work_ / "trajectories.svg"));
   }
+}
+
+// A CSV of more lines than spreadsheets show is still written whole, and
+// the user is told that only the first 1 048 576 will show.
+TEST_F(ProgramTest, PlotWarnsWhenTheCsvIsLongerThanSpreadsheetsShow) {
+  // Straight up at 1 m/s: a flight of 0,204 s, 1,07 million rows at this step.
+  ASSERT_EQ(run("1 1 90 0 0 0,00000019\n").status, 0);
+  const Outcome r = run("", "C.UTF-8", TRAJECTORY_PLOT, "--csv long.csv");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "Предупреждение: в файле CSV больше 1 048 576 строк, а Excel и LibreOffice "
+            "показывают только первые 1 048 576. С шагом dt побольше таблицы поместятся.\n");
+  std::ifstream csv(work_ / "long.csv", std::ios::binary);
+  std::size_t lines = 0;
+  for (std::string line; std::getline(csv, line);) ++lines;
+  EXPECT_GT(lines, std::size_t{1048576});
+  const std::size_t rows = static_cast<std::size_t>(
+      std::count(std::istreambuf_iterator<char>(std::ifstream(work_ / "problem1.txt").rdbuf()),
+                 std::istreambuf_iterator<char>(), '\n'));
+  EXPECT_EQ(lines, rows);  // the title's line is the header's
 }
 
 // The program on a pseudo-terminal in `dir`: standard input, output and
