@@ -17,7 +17,6 @@
 #include "plot_options.h"
 #include "report.h"
 #include "svg_chart.h"
-#include "system_reason.h"
 #include "table_curve.h"
 #include "table_format.h"
 
@@ -93,14 +92,7 @@ std::string display(std::string_view name) {
 
 // "what name: reason" on stderr; the reason only where the system gave one.
 void report_error(std::string_view what, std::string_view name, int error_number) {
-  std::string message(what);
-  message += display(name);
-  if (error_number != 0) {
-    message += ": ";
-    message += system_reason::text(error_number);
-  }
-  message += '\n';
-  say(console::Stream::kErr, message);
+  say(console::Stream::kErr, report::file_error(what, display(name), error_number));
 }
 
 void report_reading(std::string_view name, const plot::CurveReading& reading) {

@@ -336,15 +336,21 @@ Message table_ending(int number, const table::Outcome& outcome) {
     case table::Ending::kFailed:
       break;
   }
-  std::string message(outcome.failed == table::Operation::kCreate ? kCannotCreate.view()
-                                                                  : kCannotWrite.view());
-  message += text.file_name;
-  if (outcome.error_number != 0) {
+  return {console::Stream::kErr,
+          file_error(outcome.failed == table::Operation::kCreate ? kCannotCreate.view()
+                                                                 : kCannotWrite.view(),
+                     text.file_name, outcome.error_number)};
+}
+
+std::string file_error(std::string_view what, std::string_view name, int error_number) {
+  std::string message(what);
+  message += name;
+  if (error_number != 0) {
     message += ": ";
-    message += system_reason::text(outcome.error_number);
+    message += system_reason::text(error_number);
   }
   message += '\n';
-  return {console::Stream::kErr, message};
+  return message;
 }
 
 std::string progress_line(std::span<const TableProgress> tables) {

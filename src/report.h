@@ -48,6 +48,10 @@ std::string warning(const trajectory::Warning& warning,
 // why it is cut or missing on stderr.
 Message table_ending(int number, const table::Outcome& outcome);
 
+// "WHAT NAME: reason\n": a file the system refused, with its reason in
+// Russian where there is one (none when error_number is 0).
+std::string file_error(std::string_view what, std::string_view name, int error_number);
+
 // What one table has written so far, for the progress line.
 struct TableProgress {
   bool done = false;

@@ -77,6 +77,17 @@ TEST(Models, LinearDragExactMatchesTheHighPrecisionReference) {
   EXPECT_GE(small, 40);
 }
 
+// Two closed forms agree within `tolerance` at every t of a flight.
+template <class A, class B>
+void expect_close_along(const A& a, const B& b, double tolerance) {
+  for (double t = 0; t < 3; t += 0.01) {
+    const trajectory::Position p = a.at(t);
+    const trajectory::Position q = b.at(t);
+    ASSERT_NEAR(p.x, q.x, tolerance) << "t " << t;
+    ASSERT_NEAR(p.y, q.y, tolerance) << "t " << t;
+  }
+}
+
 // Where the evaluation changes, at |k/m| = 1e-3, the table does not jump:
 // the two sides agree within what the fifth decimal could show.
 TEST(Models, LinearDragExactHasNoJumpAtTheSwitchOver) {
@@ -84,26 +95,16 @@ TEST(Models, LinearDragExactHasNoJumpAtTheSwitchOver) {
     const double below = sign * std::nextafter(1e-3, 0.0);
     const trajectory::LinearDragExact small(2, 20, 0.7853981633974483, 2 * below);
     const trajectory::LinearDragExact written(2, 20, 0.7853981633974483, 2 * sign * 1e-3);
-    for (double t = 0; t < 3; t += 0.01) {
-      const trajectory::Position a = small.at(t);
-      const trajectory::Position b = written.at(t);
-      ASSERT_NEAR(a.x, b.x, 1e-8) << "t " << t;
-      ASSERT_NEAR(a.y, b.y, 1e-8) << "t " << t;
-    }
+    expect_close_along(small, written, 1e-8);
   }
 }
 
-// At k = 0 the exact solution is the drag-free parabola: every row of
-// problem 3 is problem 1's.
+// At k = 0 the exact solution is the drag-free parabola: problem 3's
+// positions are problem 1's.
 TEST(Models, LinearDragExactWithoutDragIsTheParabola) {
   const trajectory::LinearDragExact exact(1, 20, 0.7853981633974483, 0);
   const trajectory::FreeFlight free(20, 0.7853981633974483);
-  for (double t = 0; t < 3; t += 0.01) {
-    const trajectory::Position a = exact.at(t);
-    const trajectory::Position b = free.at(t);
-    ASSERT_NEAR(a.x, b.x, 1e-13) << "t " << t;
-    ASSERT_NEAR(a.y, b.y, 1e-13) << "t " << t;
-  }
+  expect_close_along(exact, free, 1e-13);
 }
 
 // phi2 by its series and by expm1 meet where the one hands over to the
