@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "command_line.h"
+
 namespace plot {
 
 PlotOptions parse_options(int argc, const char* const* argv) {
@@ -12,12 +14,9 @@ PlotOptions parse_options(int argc, const char* const* argv) {
     options.missing_value = missing_value;
     return options;
   };
-  if (argc == 2) {
-    const std::string_view only = argv[1];
-    if (only == "--help" || only == "-h" || only == "-?") options.request = Request::kHelp;
-    if (only == "--version" || only == "-V") options.request = Request::kVersion;
-    if (options.request != Request::kDraw) return options;
-  }
+  if (argc == 2 && command_line::is_help(argv[1])) options.request = Request::kHelp;
+  if (argc == 2 && command_line::is_version(argv[1])) options.request = Request::kVersion;
+  if (options.request != Request::kDraw) return options;
   bool picture_given = false;
   bool options_end = false;
   for (int i = 1; i < argc; ++i) {

@@ -4,15 +4,18 @@
 
 namespace command_line {
 
+bool is_help(std::string_view argument) {
+  return argument == "--help" || argument == "-h" || argument == "-?";
+}
+
+bool is_version(std::string_view argument) { return argument == "--version" || argument == "-V"; }
+
 Parsed parse(int argc, const char* const* argv) {
   if (argc <= 1) return {};
   const std::string_view first = argv[1];
-  if (argc == 2) {
-    if (first == "--help" || first == "-h" || first == "-?") return {Request::kHelp, {}};
-    if (first == "--version" || first == "-V") return {Request::kVersion, {}};
-  }
-  const bool known =
-      first == "--help" || first == "-h" || first == "-?" || first == "--version" || first == "-V";
+  const bool known = is_help(first) || is_version(first);
+  if (argc == 2 && known) return {is_help(first) ? Request::kHelp : Request::kVersion, {}};
+  // The first argument not understood: the second after a known option.
   return {Request::kRefused, std::string(known ? std::string_view(argv[2]) : first)};
 }
 

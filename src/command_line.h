@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace command_line {
 
@@ -12,6 +13,10 @@ struct Parsed {
   Request request = Request::kRun;
   std::string refused;  // kRefused: the first argument not understood
 };
+
+// "--help", "-h" or "-?"; "--version" or "-V".
+bool is_help(std::string_view argument);
+bool is_version(std::string_view argument);
 
 // No argument: kRun.  One of "--help", "-h", "-?": kHelp; "--version", "-V":
 // kVersion.  Anything else, or more than one argument: kRefused.
