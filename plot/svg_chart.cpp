@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cp1251.h"
 #include "flight_text.h"
 
 namespace plot {
@@ -145,21 +146,14 @@ std::string compact_number(double value) {
 std::string printable(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    bool valid = lead >= 0x20 && lead != 0x7F && (lead < 0x80 || length > 1);
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      valid = i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    }
-    if (valid) {
-      out.append(text.substr(i, length));
-      i += length;
-    } else {
+    const cp1251::Utf8Character c = cp1251::next_utf8(text, i);
+    const bool control = c.code_point < 0x20 || c.code_point == 0x7F;
+    if (c.length == 0 || control) {
       out.push_back('?');
       ++i;
+    } else {
+      out.append(text.substr(i, c.length));
+      i += c.length;
     }
   }
   return out;

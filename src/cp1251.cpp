@@ -22,39 +22,45 @@ std::string to_utf8(std::string_view cp1251_bytes) {
   return out;
 }
 
+Utf8Character next_utf8(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t length = 0;
+  char32_t code_point = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code_point = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code_point = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code_point = lead & 0x07;
+  } else {
+    return {};  // a trailing byte, or a lead no character has
+  }
+  if (at + length > text.size()) return {};
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto trail = static_cast<unsigned char>(text[at + k]);
+    if ((trail & 0xC0) != 0x80) return {};
+    code_point = (code_point << 6) | (trail & 0x3F);
+  }
+  return {code_point, length};
+}
+
 std::string from_utf8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = 1;
-    char32_t code_point = lead;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      code_point = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      code_point = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      code_point = lead & 0x07;
-    } else if (lead >= 0x80) {
-      length = 0;  // not the start of a character
-    }
-    bool valid = length > 0 && i + length <= utf8.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const auto trail = static_cast<unsigned char>(utf8[i + k]);
-      valid = (trail & 0xC0) == 0x80;
-      code_point = (code_point << 6) | (trail & 0x3F);
-    }
-    if (!valid) {
+    const Utf8Character c = next_utf8(utf8, i);
+    if (c.length == 0) {
       out.push_back('?');
       ++i;
       continue;
     }
-    const int byte = find_byte(code_point);
+    const int byte = find_byte(c.code_point);
     out.push_back(byte >= 0 ? static_cast<char>(byte) : '?');
-    i += length;
+    i += c.length;
   }
   return out;
 }

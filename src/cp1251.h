@@ -101,6 +101,14 @@ struct Text {
 // byte becomes U+FFFD.
 std::string to_utf8(std::string_view cp1251_bytes);
 
+// One character of UTF-8 text: its code point and its length in bytes;
+// length 0 where the bytes at `at` do not start a valid character.
+struct Utf8Character {
+  char32_t code_point = 0;
+  std::size_t length = 0;
+};
+Utf8Character next_utf8(std::string_view text, std::size_t at);
+
 // UTF-8 text to CP1251; a character the code page has not, or a byte that
 // is not UTF-8, becomes '?'.
 std::string from_utf8(std::string_view utf8);

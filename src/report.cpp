@@ -198,22 +198,15 @@ std::string quoted(std::string_view token, bool utf8) {
       continue;
     }
     // One UTF-8 character, shown in CP1251 when the code page has it.
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    char32_t code_point = lead & (0x3F >> (length == 0 ? 0 : length - 1));
-    bool valid = length >= 2 && lead < 0xF8 && i + length <= token.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const auto trail = static_cast<unsigned char>(token[i + k]);
-      valid = (trail & 0xC0) == 0x80;
-      code_point = (code_point << 6) | (trail & 0x3F);
-    }
-    if (!valid) {
+    const cp1251::Utf8Character c = cp1251::next_utf8(token, i);
+    if (c.length == 0) {
       escape(lead);
       ++i;
       continue;
     }
-    const int byte = cp1251::find_byte(code_point);
+    const int byte = cp1251::find_byte(c.code_point);
     message += byte > 0 ? static_cast<char>(byte) : '?';
-    i += length;
+    i += c.length;
   }
   if (i < token.size()) message += kEllipsis.view();
   message += kCloseQuote.view();

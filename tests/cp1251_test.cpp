@@ -54,4 +54,16 @@ TEST(Cp1251, CompileTimeTextRoundTrips) {
   EXPECT_EQ(iconv_to_utf8(std::string(kText.view())), std::string(kUtf8));
 }
 
+// from_utf8 undoes to_utf8 for every assigned byte, and turns what is not
+// UTF-8, or not in the code page, into '?'.
+TEST(Cp1251, FromUtf8UndoesToUtf8) {
+  std::string all;
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte != 0x98) all.push_back(static_cast<char>(byte));
+  }
+  EXPECT_EQ(cp1251::from_utf8(cp1251::to_utf8(all)), all);
+  EXPECT_EQ(cp1251::from_utf8("a\xFF\xC3x\xE2\x82"), "a??x??");
+  EXPECT_EQ(cp1251::from_utf8("\xF0\x9F\x98\x80\xC0\x80"), "???");  // emoji; overlong NUL
+}
+
 }  // namespace
