@@ -4,17 +4,16 @@
 #include <charconv>
 #include <cmath>
 
+#include "russian_plural.h"
+
 namespace plot {
 namespace {
 
 std::string rows_text(std::uint64_t n) {
-  const std::uint64_t last = n % 10;
-  const std::uint64_t hundred = n % 100;
-  std::string_view word = " строк";
-  if (hundred < 11 || hundred > 14) {
-    if (last == 1) word = " строка";
-    if (last >= 2 && last <= 4) word = " строки";
-  }
+  const russian::Plural form = russian::plural(n);
+  const std::string_view word = form == russian::Plural::kOne   ? " строка"
+                                : form == russian::Plural::kFew ? " строки"
+                                                                : " строк";
   return std::to_string(n) + std::string(word);
 }
 

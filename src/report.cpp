@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cp1251.h"
+#include "russian_plural.h"
 #include "system_reason.h"
 #include "table_format.h"
 
@@ -151,13 +152,11 @@ std::string step_at_most(double value) {
 
 // "1 строка", "3 строки", "7 строк".
 std::string rows_text(double rows) {
-  const auto n = static_cast<long long>(rows);
-  const long long last = n % 10;
-  std::string_view word = kRow5.view();
-  if (n % 100 < 11 || n % 100 > 14) {  // "11 строк" to "14 строк"
-    if (last == 1) word = kRow1.view();
-    if (last >= 2 && last <= 4) word = kRow2.view();
-  }
+  const auto n = static_cast<std::uint64_t>(rows);
+  const russian::Plural form = russian::plural(n);
+  const std::string_view word = form == russian::Plural::kOne   ? kRow1.view()
+                                : form == russian::Plural::kFew ? kRow2.view()
+                                                                : kRow5.view();
   return std::to_string(n) + std::string(word);
 }
 
