@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "decimal_format.h"
-#include "table_file.h"
+#include "table_format.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "decimal_format.h"
 #include "printf_reference.h"
-#include "table_file.h"
+#include "table_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::size_t count = size / sizeof(double);

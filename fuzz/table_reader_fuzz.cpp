@@ -10,12 +10,13 @@
 #include <cstdlib>
 
 #include "flight_analysis.h"
-#include "table_format.h"
 #include "table_reader.h"
+#include "trajectory_problems.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const int problem = 1 + data[0] % 4;
+  const trajectory::Problem& problem =
+      trajectory::kProblems[data[0] % trajectory::kProblemCount];
   // The bytes as a stream in memory (an empty one from a one-byte buffer
   // that is never read).
   static char empty = 0;
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              : fmemopen(&empty, 1, "rb");
   if (file == nullptr) return 0;
   if (size == 1) (void)std::fgetc(file);
-  plot::TableReader reader(file, table::table_text(problem).title);
+  plot::TableReader reader(file, problem.title);
   plot::FlightAnalysis analysis;
   std::uint64_t rows = 0;
   plot::TableReader::Status status = plot::TableReader::Status::kRow;

@@ -5,8 +5,11 @@
 #include <memory>
 #include <string_view>
 
-#include "table_format.h"
+#include "catalogue.h"
+#include "platform.h"
 #include "table_reader.h"
+#include "template_fill.h"
+#include "trajectory_problems.h"
 
 namespace plot {
 namespace {
@@ -30,17 +33,17 @@ struct OpenTable {
 
 }  // namespace
 
-CsvResult write_csv(const std::string& path, const std::vector<CsvRun>& runs) {
+CsvResult write_csv(const std::filesystem::path& path, const std::vector<CsvRun>& runs) {
+  using template_fill::fill;
+  using trajectory::kProblemCount;
+  using trajectory::kProblems;
   CsvResult result;
   std::vector<OpenTable> tables;
   for (const CsvRun& run : runs) {
-    for (std::size_t i = 0; i < run.tables.size(); ++i) {
+    for (std::size_t i = 0; i < kProblemCount; ++i) {
       OpenTable t;
-      t.file = std::fopen(run.tables[i].c_str(), "rb");
-      if (t.file != nullptr) {
-        t.reader =
-            std::make_unique<TableReader>(t.file, table::table_text(static_cast<int>(i) + 1).title);
-      }
+      t.file = i < run.tables.size() ? platform::open_file(run.tables[i], "rb") : nullptr;
+      if (t.file != nullptr) t.reader = std::make_unique<TableReader>(t.file, kProblems[i].title);
       tables.push_back(std::move(t));
     }
   }
@@ -52,7 +55,7 @@ CsvResult write_csv(const std::string& path, const std::vector<CsvRun>& runs) {
   };
 
   errno = 0;
-  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::FILE* out = platform::open_file(path, "wb");
   if (out == nullptr) {
     result.write = {WriteFailure::kCannotCreate, errno};
     close_tables();
@@ -61,12 +64,16 @@ CsvResult write_csv(const std::string& path, const std::vector<CsvRun>& runs) {
   std::string line = "\xEF\xBB\xBF";  // the byte-order mark: UTF-8
   const bool several = runs.size() > 1;
   for (const CsvRun& run : runs) {
-    const std::string prefix = several ? run.label + ": " : "";
+    auto column = [&](std::string_view name) {
+      return field(several ? fill(texts::kCsvRun, {{"run", run.label}, {"column", name}})
+                           : std::string(name));
+    };
     if (&run != &runs.front()) line += ';';
-    line += field(prefix + "t, с");
-    for (int n = 1; n <= 4; ++n) {
-      line += ';' + field(prefix + "x" + std::to_string(n) + ", м");
-      line += ';' + field(prefix + "y" + std::to_string(n) + ", м");
+    line += column(texts::kCsvTime);
+    for (const trajectory::Problem& p : kProblems) {
+      const std::string n = std::to_string(p.number);
+      line += ';' + column(fill(texts::kCsvX, {{"n", n}}));
+      line += ';' + column(fill(texts::kCsvY, {{"n", n}}));
     }
   }
   line += "\r\n";
@@ -86,15 +93,15 @@ CsvResult write_csv(const std::string& path, const std::vector<CsvRun>& runs) {
       if (r > 0) line += ';';
       // The tables of a run share their times: the first that still has a
       // row gives it.
-      for (std::size_t i = 0; i < 4; ++i) {
-        const OpenTable& t = tables[r * 4 + i];
+      for (std::size_t i = 0; i < kProblemCount; ++i) {
+        const OpenTable& t = tables[r * kProblemCount + i];
         if (t.has_row) {
           line += t.reader->row_text().t;
           break;
         }
       }
-      for (std::size_t i = 0; i < 4; ++i) {
-        const OpenTable& t = tables[r * 4 + i];
+      for (std::size_t i = 0; i < kProblemCount; ++i) {
+        const OpenTable& t = tables[r * kProblemCount + i];
         line += ';';
         if (t.has_row) line += t.reader->row_text().x;
         line += ';';
@@ -112,7 +119,8 @@ CsvResult write_csv(const std::string& path, const std::vector<CsvRun>& runs) {
   const bool closed = std::fclose(out) == 0;
   if (!written || !closed) {
     result.write = {WriteFailure::kCannotWrite, !written ? write_errno : errno};
-    (void)std::remove(path.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
   }
   return result;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,13 @@ struct CsvResult {
   std::uint64_t lines = 0;  // the lines written, the header included
 };
 
-// One run: its label and the paths of its four tables (a table that cannot
-// be read gives empty columns).
+// One run: its label (UTF-8) and the paths of its tables, in the order of
+// the problems (a table that cannot be read gives empty columns).
 struct CsvRun {
   std::string label;
-  std::vector<std::string> tables;  // problem1.txt to problem4.txt
+  std::vector<std::filesystem::path> tables;
 };
 
-CsvResult write_csv(const std::string& path, const std::vector<CsvRun>& runs);
+CsvResult write_csv(const std::filesystem::path& path, const std::vector<CsvRun>& runs);
 
 }  // namespace plot

@@ -27,7 +27,6 @@ class CurveThinner {
   [[nodiscard]] std::vector<Point> points() const;
   [[nodiscard]] bool empty() const { return count_ == 0; }
   [[nodiscard]] const Point& highest() const { return highest_; }
-  [[nodiscard]] const Point& last() const { return last_; }
   [[nodiscard]] std::uint64_t count() const { return count_; }
 
  private:

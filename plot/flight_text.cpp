@@ -1,89 +1,65 @@
 #include "flight_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
-#include "russian_plural.h"
+#include "catalogue.h"
+#include "number_text.h"
+#include "template_fill.h"
 
 namespace plot {
 namespace {
 
-std::string rows_text(std::uint64_t n) {
-  const russian::Plural form = russian::plural(n);
-  const std::string_view word = form == russian::Plural::kOne   ? " строка"
-                                : form == russian::Plural::kFew ? " строки"
-                                                                : " строк";
-  return std::to_string(n) + std::string(word);
-}
+using template_fill::fill;
 
-std::string apex_text(const FlightSummary& s, bool brief) {
-  return std::string(brief ? "высота " : "наибольшая высота ") + decimal(s.apex_y, 3) +
-         " м при t = " + decimal(s.apex_t, 3) + " с";
-}
+// The summary's numbers: three decimals.
+std::string value(double v) { return number_text::fixed(v, 3); }
+
+// A step: six significant digits.
+std::string step_text(double dt) { return number_text::significant(dt, 6); }
 
 }  // namespace
 
-std::string decimal(double v, int decimals) {
-  if (std::isnan(v)) return "nan";
-  char text[400];
-  const bool compact = std::fabs(v) >= 1e6 && std::isfinite(v);
-  const auto result =
-      compact ? std::to_chars(text, text + sizeof text, v, std::chars_format::general, 3)
-              : std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
-  std::string s(text, result.ptr);
-  std::replace(s.begin(), s.end(), '.', ',');
-  if (s.find_first_not_of("-0,") == std::string::npos && s[0] == '-') s.erase(0, 1);
-  return s;
-}
-
-std::string_view model_name(int problem) {
-  switch (problem) {
-    case 1:
-      return "Без сопротивления воздуха";
-    case 2:
-      return "Линейное сопротивление, метод Верле";
-    case 3:
-      return "Линейное сопротивление, точное решение";
-    default:
-      return "Квадратичное сопротивление, метод Верле";
-  }
-}
-
 std::string summary_text(const FlightSummary& s, bool brief) {
-  const std::string apex = apex_text(s, brief);
-  const std::string rows = rows_text(s.rows);
-  const std::string last = decimal(s.last_t, 3);
+  const std::string apex =
+      fill(brief ? texts::kApexBrief : texts::kApex, {{"y", value(s.apex_y)}, {"t", value(s.apex_t)}});
+  const std::string rows = number_text::counted(s.rows, texts::kRows);
+  const std::string last = value(s.last_t);
   switch (s.end) {
     case TableEnd::kLanded:
-      return "полёт " + decimal(s.flight_time, 3) + " с, дальность " + decimal(s.range, 3) +
-             " м, " + apex + (brief ? ", " + rows : "; " + rows + ", до приземления");
+      return fill(brief ? texts::kLandedBrief : texts::kLanded, {{"flight", value(s.flight_time)},
+                                                                 {"range", value(s.range)},
+                                                                 {"apex", apex},
+                                                                 {"rows", rows}});
     case TableEnd::kLaunchOnly:
-      return brief ? "только строка старта" : "только строка старта: тело не поднялось над землёй";
+      return std::string(brief ? texts::kLaunchOnlyBrief : texts::kLaunchOnly);
     case TableEnd::kNonFinite:
-      return (brief ? "не числа после t = " + last + " с, дальности нет; "
-                    : "строки после t = " + last + " с не числа, дальности нет; до того ") +
-             apex + ", " + rows;
+      return fill(brief ? texts::kNonFiniteBrief : texts::kNonFinite,
+                  {{"last", last}, {"apex", apex}, {"rows", rows}});
     case TableEnd::kCut:
-      return (brief ? "обрезана при t = " + last + " с, дальности нет; "
-                    : "таблица обрезана на пределе размера файла при t = " + last +
-                          " с, дальности нет; ") +
-             apex + ", " + rows;
+      return fill(brief ? texts::kCutTableBrief : texts::kCutTable,
+                  {{"last", last}, {"apex", apex}, {"rows", rows}});
     case TableEnd::kTwoRows:
-      return (brief ? "всего 2 строки, точку падения не найти; "
-                    : "всего 2 строки: по ним точку падения не найти; ") +
-             apex;
+      return fill(brief ? texts::kTwoRowsBrief : texts::kTwoRows, {{"apex", apex}});
     case TableEnd::kInFlight:
-      return (brief ? "кончается в воздухе при t = " + last + " с; "
-                    : "таблица кончается в воздухе при t = " + last + " с, дальности нет; ") +
-             apex + ", " + rows;
+      return fill(brief ? texts::kInFlightBrief : texts::kInFlight,
+                  {{"last", last}, {"apex", apex}, {"rows", rows}});
   }
   return {};
 }
 
+std::string model_summary(const trajectory::Problem& problem, const FlightSummary& summary,
+                          bool brief) {
+  return fill(texts::kModelSummary,
+              {{"model", problem.name}, {"summary", summary_text(summary, brief)}});
+}
+
 std::string deviation_text(const Deviation& d) {
-  return "Метод Верле против точного решения (задача 2 против задачи 3): наибольшее расстояние " +
-         decimal(d.largest, 4) + " м при t = " + decimal(d.largest_t, 3) + " с";
+  const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair();
+  return fill(texts::kDeviation, {{"verlet", pair ? std::to_string(pair->verlet->number) : ""},
+                                  {"exact", pair ? std::to_string(pair->exact->number) : ""},
+                                  {"distance", number_text::fixed(d.largest, 4)},
+                                  {"t", value(d.largest_t)}});
 }
 
 double run_step(const Run& run) {
@@ -92,27 +68,19 @@ double run_step(const Run& run) {
   return stepped != run.curves.end() ? (*stepped)->summary.dt : 0;
 }
 
-std::string step_text(double dt) {
-  char text[64];
-  char* const end = std::to_chars(text, text + sizeof text, dt, std::chars_format::general, 6).ptr;
-  std::string step(text, end);
-  std::replace(step.begin(), step.end(), '.', ',');
-  return step;
-}
-
 std::string run_heading(const Run& run) {
-  std::string heading = "Папка " + run.label;
   const double dt = run_step(run);
-  if (dt > 0) heading += ", dt = " + step_text(dt) + " с";
-  return heading;
+  if (dt > 0) return fill(texts::kRunHeadingStep, {{"dir", run.label}, {"dt", step_text(dt)}});
+  return fill(texts::kRunHeading, {{"dir", run.label}});
 }
 
-std::string order_text(double dt1, double e1, double dt2, double e2) {
-  std::string text = "Наблюдаемый порядок метода Верле между dt = " + step_text(dt1) + " и " +
-                     step_text(dt2) + " с: ";
+std::string order_line(double dt1, double e1, double dt2, double e2) {
   const double order = std::log(e1 / e2) / std::log(dt1 / dt2);
-  text += std::isfinite(order) ? decimal(order, 2) : std::string("не определён");
-  return text;
+  return fill(texts::kOrder,
+              {{"dt1", step_text(dt1)},
+               {"dt2", step_text(dt2)},
+               {"order", std::isfinite(order) ? number_text::fixed(order, 2)
+                                              : std::string(texts::kOrderUndefined)}});
 }
 
 }  // namespace plot

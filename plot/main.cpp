@@ -1,16 +1,16 @@
 // trajectory-plot: draws the tables of one or more runs as one picture,
 // says on stdout what each table shows, writes the tables as a spreadsheet
 // file when asked, and says what it could not do.
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "catalogue.h"
 #include "console.h"
-#include "cp1251.h"
 #include "csv_export.h"
 #include "flight_text.h"
 #include "platform.h"
@@ -18,9 +18,16 @@
 #include "report.h"
 #include "svg_chart.h"
 #include "table_curve.h"
-#include "table_format.h"
+#include "template_fill.h"
+#include "trajectory_problems.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+using template_fill::fill;
+using trajectory::kProblems;
+
+constexpr std::string_view kProgram = "trajectory-plot";
 
 // Exit statuses.
 constexpr int kAllDone = 0;
@@ -28,212 +35,183 @@ constexpr int kNothingDrawn = 1;
 constexpr int kSomeMissing = 2;
 constexpr int kWrongArguments = 3;
 
-constexpr cp1251::Text kHelp{
-    "Использование: trajectory-plot [-o ФАЙЛ] [--csv ФАЙЛ] [ПАПКА...]\n"
-    "               trajectory-plot --help | --version\n"
-    "\n"
-    "Читает таблицы problem1.txt - problem4.txt, которые пишет trajectory, из каждой\n"
-    "ПАПКИ (без папок - из текущей) и рисует их одним рисунком SVG: траектории y(x) в\n"
-    "одном масштабе по обеим осям, значок на наибольшей высоте каждой модели, а под\n"
-    "ними, где у задач 2 и 3 общая сетка времени, расстояние между точками метода\n"
-    "Верле и точного решения в зависимости от t. На экран выводится сводка: у каждой\n"
-    "таблицы время полёта и дальность (точка падения между строками), наибольшая\n"
-    "высота и её время, число строк и чем таблица кончается; для каждой папки -\n"
-    "наибольшее отклонение метода Верле, а между соседними папками - наблюдаемый\n"
-    "порядок метода log(e1/e2)/log(dt1/dt2).\n"
-    "\n"
-    "  -o ФАЙЛ     рисунок в ФАЙЛ (без этого - trajectories.svg в текущей папке)\n"
-    "  --csv ФАЙЛ  ещё и таблицы одним файлом CSV для Excel и LibreOffice: UTF-8,\n"
-    "              поля через \";\", десятичная запятая; строка на момент времени\n"
-    "  -h, --help     эта справка\n"
-    "  -V, --version  версия программы\n"
-    "\n"
-    "Коды завершения:\n"
-    "  0  всё нарисовано и записано\n"
-    "  1  ни одна таблица не прочитана или рисунок не записан (файла не остаётся)\n"
-    "  2  рисунок записан, но каких-то таблиц нет, они не читаются или не записан CSV\n"
-    "  3  неверные аргументы командной строки; ничего не записано\n"};
+void say(console::Stream stream, std::string_view utf8_text) { console::write(stream, utf8_text); }
 
-constexpr cp1251::Text kCannotOpen{"Ошибка: не удалось открыть файл "};
-constexpr cp1251::Text kCannotRead{"Ошибка: не удалось прочитать файл "};
-constexpr cp1251::Text kNotATable{"Ошибка: файл "};
-constexpr cp1251::Text kNotATableLine{" не похож на таблицу траектории: строка "};
-constexpr cp1251::Text kNoTables{
-    "Ошибка: в текущей папке нет ни одной таблицы problem1.txt - problem4.txt; рисунок не "
-    "создан.\n"};
-constexpr cp1251::Text kNoTablesIn{
-    "Ошибка: в указанных папках нет ни одной таблицы problem1.txt - problem4.txt; рисунок не "
-    "создан.\n"};
-constexpr cp1251::Text kCannotWrite{"Ошибка: не удалось записать файл "};
-constexpr cp1251::Text kWritten{"Рисунок траекторий записан в файл "};
-constexpr cp1251::Text kCsvWritten{"Таблицы для электронной таблицы записаны в файл "};
-constexpr cp1251::Text kCsvTooLong{
-    "Предупреждение: в файле CSV больше 1 048 576 строк, а Excel и LibreOffice показывают "
-    "только первые 1 048 576. С шагом dt побольше таблицы поместятся.\n"};
-constexpr cp1251::Text kNotAFolder{"Ошибка: "};
-constexpr cp1251::Text kNotAFolderEnd{" - не папка. Справка: trajectory-plot --help\n"};
-constexpr cp1251::Text kNeedsValue{"Ошибка: после "};
-constexpr cp1251::Text kNeedsValueEnd{" нужно имя файла. Справка: trajectory-plot --help\n"};
-
-void say(console::Stream stream, std::string_view cp1251_text) {
-  console::write(stream, cp1251_text);
+// "problem1.txt - problem4.txt": the tables a run may hold.
+std::string table_range() {
+  return fill(texts::kTableRange,
+              {{"first", kProblems.front().file_name}, {"last", kProblems.back().file_name}});
 }
 
-// A line of the summary, which is written in UTF-8.
-void say_utf8(std::string_view utf8) {
-  say(console::Stream::kOut, cp1251::from_utf8(std::string(utf8) + "\n"));
-}
-
-// A file name as the console shows it: names come in the console's own
-// encoding, and the messages are CP1251.
-std::string display(std::string_view name) {
-  return platform::console_is_utf8() ? cp1251::from_utf8(name) : std::string(name);
+std::string help() {
+  const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair();
+  return fill(texts::kPlotHelp,
+              {{"tables", table_range()},
+               {"verlet", pair ? std::to_string(pair->verlet->number) : ""},
+               {"exact", pair ? std::to_string(pair->exact->number) : ""}});
 }
 
 // "what name: reason" on stderr; the reason only where the system gave one.
-void report_error(std::string_view what, std::string_view name, int error_number) {
-  say(console::Stream::kErr, report::file_error(what, display(name), error_number));
+void report_error(std::string_view what, const fs::path& path, int error_number) {
+  say(console::Stream::kErr, report::file_error(what, platform::path_text(path), error_number));
 }
 
-void report_reading(std::string_view name, const plot::CurveReading& reading) {
+void report_reading(const fs::path& path, const plot::CurveReading& reading) {
   switch (reading.failure) {
     case plot::ReadFailure::kNone:
       return;
     case plot::ReadFailure::kCannotOpen:
-      report_error(kCannotOpen, name, reading.error_number);
+      report_error(texts::kCannotOpen, path, reading.error_number);
       return;
     case plot::ReadFailure::kCannotRead:
-      report_error(kCannotRead, name, reading.error_number);
+      report_error(texts::kCannotRead, path, reading.error_number);
       return;
     case plot::ReadFailure::kNotATable:
-      say(console::Stream::kErr, std::string(kNotATable.view()) + display(name) +
-                                     std::string(kNotATableLine.view()) +
-                                     std::to_string(reading.line) + "\n");
+      say(console::Stream::kErr,
+          fill(texts::kNotATable,
+               {{"file", platform::path_text(path)}, {"line", std::to_string(reading.line)}}));
       return;
   }
 }
 
 // The path of a table in a run's directory; the bare name for the current
 // directory when none was given, as the messages have always named it.
-std::string table_path(const std::string& dir, std::string_view name) {
-  if (dir.empty()) return std::string(name);
-  return (std::filesystem::path(dir) / std::filesystem::path(std::string(name))).string();
+fs::path table_path(const std::optional<fs::path>& dir, std::string_view name) {
+  return dir ? *dir / fs::path(name) : fs::path(name);
 }
 
 int refuse(const plot::PlotOptions& options) {
-  const bool utf8 = platform::console_is_utf8();
+  const quoting::Source source = console::typed_encoding();
   if (options.missing_value) {
-    std::string message(kNeedsValue.view());
-    message += report::quoted(options.refused, utf8);
-    message += kNeedsValueEnd.view();
-    say(console::Stream::kErr, message);
+    say(console::Stream::kErr,
+        fill(texts::kNeedsValue,
+             {{"option", quoting::quoted(options.refused, source)}, {"program", kProgram}}));
   } else {
-    say(console::Stream::kErr, report::refused_argument("trajectory-plot", options.refused, utf8));
+    say(console::Stream::kErr, report::refused_argument(kProgram, options.refused, source));
   }
   return kWrongArguments;
+}
+
+// The summary: what each table shows, the same numbers as the legend.
+void say_summary(const std::vector<plot::Run>& runs) {
+  const bool several = runs.size() > 1;
+  const std::string_view indent = several ? texts::kIndent : std::string_view();
+  for (const plot::Run& run : runs) {
+    if (several) say(console::Stream::kOut, fill(texts::kRunHeadingLine, {{"heading", plot::run_heading(run)}}));
+    for (std::size_t i = 0; i < run.curves.size(); ++i) {
+      if (!run.curves[i]) continue;
+      say(console::Stream::kOut,
+          fill(texts::kSummaryLine, {{"indent", indent},
+                                     {"n", std::to_string(kProblems[i].number)},
+                                     {"model", kProblems[i].name},
+                                     {"summary", plot::summary_text(run.curves[i]->summary)}}));
+    }
+    if (run.deviation) {
+      say(console::Stream::kOut,
+          fill(texts::kDeviationLine,
+               {{"indent", indent}, {"deviation", plot::deviation_text(*run.deviation)}}));
+    }
+  }
+  for (std::size_t r = 1; r < runs.size(); ++r) {
+    const plot::Run& a = runs[r - 1];
+    const plot::Run& b = runs[r];
+    const double dt_a = plot::run_step(a);
+    const double dt_b = plot::run_step(b);
+    if (a.deviation && b.deviation && dt_a > 0 && dt_b > 0 && dt_a != dt_b) {
+      say(console::Stream::kOut,
+          plot::order_line(dt_a, a.deviation->largest, dt_b, b.deviation->largest));
+    }
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::start_console();
-  plot::PlotOptions options = plot::parse_options(argc, argv);
+  const plot::PlotOptions options = plot::parse_options(argc, argv);
   switch (options.request) {
     case plot::Request::kHelp:
-      say(console::Stream::kOut, kHelp);
+      say(console::Stream::kOut, help());
       return kAllDone;
     case plot::Request::kVersion:
-      say(console::Stream::kOut, report::version("trajectory-plot", TRAJECTORY_VERSION));
+      say(console::Stream::kOut, report::version(kProgram));
       return kAllDone;
     case plot::Request::kRefused:
       return refuse(options);
     case plot::Request::kDraw:
       break;
   }
+  // The directories as the system names them; none: the current one.
+  std::vector<std::optional<fs::path>> dirs;
   for (const std::string& dir : options.dirs) {
+    const fs::path path = platform::argument_path(dir.c_str());
     std::error_code error;
-    if (!std::filesystem::is_directory(dir, error)) {
-      std::string message(kNotAFolder.view());
-      message += report::quoted(dir, platform::console_is_utf8());
-      message += kNotAFolderEnd.view();
-      say(console::Stream::kErr, message);
+    if (!fs::is_directory(path, error)) {
+      say(console::Stream::kErr, fill(texts::kNotAFolder,
+                                      {{"dir", quoting::quoted(dir, console::typed_encoding())},
+                                       {"program", kProgram}}));
       return kWrongArguments;
     }
+    dirs.emplace_back(path);
   }
-  const bool given = !options.dirs.empty();
-  if (!given) options.dirs.emplace_back();
+  const bool given = !dirs.empty();
+  if (!given) dirs.emplace_back(std::nullopt);
 
+  const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair();
   std::vector<plot::Run> runs;
   std::vector<plot::CsvRun> csv_runs;
   int drawn = 0;
   int missing = 0;
-  for (const std::string& dir : options.dirs) {
+  for (const std::optional<fs::path>& dir : dirs) {
     plot::Run run;
-    run.label = given ? dir : ".";
+    run.label = dir ? platform::path_text(*dir) : std::string(".");
     plot::CsvRun csv_run{run.label, {}};
-    for (const table::TableText& text : table::kTables) {
-      const std::string path = table_path(dir, text.file_name);
+    for (std::size_t i = 0; i < kProblems.size(); ++i) {
+      const fs::path path = table_path(dir, kProblems[i].file_name);
       csv_run.tables.push_back(path);
-      plot::CurveReading reading = plot::read_curve(text.number, path);
+      plot::CurveReading reading = plot::read_curve(kProblems[i], path);
       report_reading(path, reading);
       if (reading.curve) {
         ++drawn;
       } else {
         ++missing;
       }
-      run.curves[static_cast<std::size_t>(text.number - 1)] = std::move(reading.curve);
+      run.curves[i] = std::move(reading.curve);
     }
-    run.deviation = plot::verlet_deviation(table_path(dir, table::table_text(2).file_name),
-                                           table_path(dir, table::table_text(3).file_name));
+    if (pair) {
+      run.deviation = plot::verlet_deviation(*pair, table_path(dir, pair->verlet->file_name),
+                                             table_path(dir, pair->exact->file_name));
+    }
     runs.push_back(std::move(run));
     csv_runs.push_back(std::move(csv_run));
   }
   if (drawn == 0) {
-    say(console::Stream::kErr, given ? kNoTablesIn.view() : kNoTables.view());
+    say(console::Stream::kErr,
+        fill(given ? texts::kNoTablesIn : texts::kNoTables, {{"tables", table_range()}}));
     return kNothingDrawn;
   }
+  say_summary(runs);
 
-  // The summary: what each table shows, the same numbers as the legend.
-  const bool several = runs.size() > 1;
-  for (const plot::Run& run : runs) {
-    if (several) say_utf8(plot::run_heading(run) + ":");
-    for (std::size_t i = 0; i < run.curves.size(); ++i) {
-      if (!run.curves[i]) continue;
-      say_utf8(std::string(several ? "  " : "") + "Задача " + std::to_string(i + 1) + ". " +
-               std::string(plot::model_name(static_cast<int>(i) + 1)) + ": " +
-               plot::summary_text(run.curves[i]->summary) + ".");
-    }
-    if (run.deviation) {
-      say_utf8(std::string(several ? "  " : "") + plot::deviation_text(*run.deviation) + ".");
-    }
-  }
-  for (std::size_t r = 1; r < runs.size(); ++r) {
-    const plot::Run& a = runs[r - 1];
-    const plot::Run& b = runs[r];
-    if (a.deviation && b.deviation && plot::run_step(a) > 0 && plot::run_step(b) > 0 &&
-        plot::run_step(a) != plot::run_step(b)) {
-      say_utf8(plot::order_text(plot::run_step(a), a.deviation->largest, plot::run_step(b),
-                                b.deviation->largest) +
-               ".");
-    }
-  }
-
-  const plot::WriteResult written = plot::write_file(options.picture, plot::render_svg(runs));
+  const fs::path picture = platform::argument_path(options.picture.c_str());
+  const plot::WriteResult written = plot::write_file(picture, plot::render_svg(runs));
   if (written.failure != plot::WriteFailure::kNone) {
-    report_error(kCannotWrite, options.picture, written.error_number);
+    report_error(texts::kCannotWrite, picture, written.error_number);
     return kNothingDrawn;
   }
-  say(console::Stream::kOut, std::string(kWritten.view()) + display(options.picture) + "\n");
+  say(console::Stream::kOut,
+      fill(texts::kPictureWritten, {{"file", platform::path_text(picture)}}));
 
   bool csv_failed = false;
   if (options.csv) {
-    const plot::CsvResult csv = plot::write_csv(*options.csv, csv_runs);
+    const fs::path csv_path = platform::argument_path(options.csv->c_str());
+    const plot::CsvResult csv = plot::write_csv(csv_path, csv_runs);
     if (csv.write.failure != plot::WriteFailure::kNone) {
-      report_error(kCannotWrite, *options.csv, csv.write.error_number);
+      report_error(texts::kCannotWrite, csv_path, csv.write.error_number);
       csv_failed = true;
     } else {
-      if (csv.lines > plot::kSpreadsheetLines) say(console::Stream::kErr, kCsvTooLong);
-      say(console::Stream::kOut, std::string(kCsvWritten.view()) + display(*options.csv) + "\n");
+      if (csv.lines > plot::kSpreadsheetLines) say(console::Stream::kErr, texts::kCsvTooLong);
+      say(console::Stream::kOut,
+          fill(texts::kCsvWritten, {{"file", platform::path_text(csv_path)}}));
     }
   }
   return missing == 0 && !csv_failed ? kAllDone : kSomeMissing;

@@ -1,6 +1,6 @@
 // What trajectory-plot knows of one run (one directory of tables): each
-// model's thinned curve with its summary, and the deviation of the Verlet
-// table from the exact one.
+// problem's thinned curve with its summary, and the deviation of the Verlet
+// table from the exact one of the same drag law.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 
 #include "curve_thinning.h"
 #include "flight_analysis.h"
+#include "trajectory_problems.h"
 
 namespace plot {
 
@@ -18,7 +19,8 @@ struct Curve {
   FlightSummary summary;
 };
 
-// Problem 2 against problem 3, point by point on their shared time grid.
+// The Verlet table against the exact one, point by point on their shared
+// time grid.
 struct Deviation {
   std::vector<Point> points;  // thinned; x is t, y the distance between the two points
   double largest = 0;         // the largest distance, m
@@ -26,8 +28,9 @@ struct Deviation {
 };
 
 struct Run {
-  std::string label;                           // the directory, as given
-  std::array<std::optional<Curve>, 4> curves;  // problems 1 to 4; none where unreadable
+  std::string label;  // the directory as given, UTF-8
+  // In the order of the problems; none where a table could not be read.
+  std::array<std::optional<Curve>, trajectory::kProblemCount> curves;
   std::optional<Deviation> deviation;
 };
 

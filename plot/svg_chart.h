@@ -16,11 +16,4 @@ namespace plot {
 // and the legend says so.
 std::string render_svg(const std::vector<Run>& runs);
 
-// A number for the labels: at most `decimals` decimals, trailing zeros
-// dropped, a comma as the separator, "−" (the minus sign) for negatives.
-std::string label_number(double value, int decimals);
-
-// A value of two decimals, a comma, "−" for negatives.
-std::string fixed_number(double value);
-
 }  // namespace plot

@@ -5,22 +5,22 @@
 #include <cstdio>
 
 #include "curve_thinning.h"
-#include "table_file.h"
+#include "platform.h"
 #include "table_format.h"
 #include "table_reader.h"
 
 namespace plot {
 
-CurveReading read_curve(int number, const std::string& path) {
+CurveReading read_curve(const trajectory::Problem& problem, const std::filesystem::path& path) {
   CurveReading result;
   errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = platform::open_file(path, "rb");
   if (file == nullptr) {
     result.failure = ReadFailure::kCannotOpen;
     result.error_number = errno;
     return result;
   }
-  TableReader reader(file, table::table_text(number).title);
+  TableReader reader(file, problem.title);
   CurveThinner thinner;
   FlightAnalysis analysis;
   bool finite = true;
@@ -47,24 +47,22 @@ CurveReading read_curve(int number, const std::string& path) {
     result.failure = ReadFailure::kNotATable;
     result.line = std::max<std::uint64_t>(reader.line(), 1);
   } else {
-    // The program stops a table on the last whole row within its limit:
-    // a file that close to the limit was cut there.  Windows line ends
-    // count twice.
-    const bool cut = reader.bytes() + 2 * table::kMaxRowLength > table::kMaxFileBytes;
+    const bool cut = table::looks_cut(reader.bytes());
     result.curve = Curve{thinner.points(), analysis.finish(cut)};
     if (cut) result.curve->summary.last_t = last_t;
   }
   return result;
 }
 
-std::optional<Deviation> verlet_deviation(const std::string& problem2_path,
-                                          const std::string& problem3_path) {
-  std::FILE* verlet = std::fopen(problem2_path.c_str(), "rb");
-  std::FILE* exact = std::fopen(problem3_path.c_str(), "rb");
+std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
+                                          const std::filesystem::path& verlet_path,
+                                          const std::filesystem::path& exact_path) {
+  std::FILE* verlet = platform::open_file(verlet_path, "rb");
+  std::FILE* exact = platform::open_file(exact_path, "rb");
   std::optional<Deviation> result;
   if (verlet != nullptr && exact != nullptr) {
-    TableReader a(verlet, table::table_text(2).title);
-    TableReader b(exact, table::table_text(3).title);
+    TableReader a(verlet, pair.verlet->title);
+    TableReader b(exact, pair.exact->title);
     CurveThinner thinner;
     Deviation deviation;
     bool shared = true;
@@ -101,9 +99,9 @@ std::optional<Deviation> verlet_deviation(const std::string& problem2_path,
   return result;
 }
 
-WriteResult write_file(const std::string& path, std::string_view bytes) {
+WriteResult write_file(const std::filesystem::path& path, std::string_view bytes) {
   errno = 0;
-  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::FILE* out = platform::open_file(path, "wb");
   if (out == nullptr) return {WriteFailure::kCannotCreate, errno};
   errno = 0;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
@@ -112,7 +110,8 @@ WriteResult write_file(const std::string& path, std::string_view bytes) {
   const bool closed = std::fclose(out) == 0;
   if (written && closed) return {};
   const int error_number = !written ? write_errno : errno;
-  (void)std::remove(path.c_str());
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
   return {WriteFailure::kCannotWrite, error_number};
 }
 

@@ -1,14 +1,15 @@
 // One problem's table read from its file as a thinned curve with its
-// summary, or why it could not be read; the deviation of problem 2 from
-// problem 3.  Nothing is printed here.
+// summary, or why it could not be read; the deviation of the Verlet table
+// from the exact one.  Nothing is printed here.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "run_data.h"
+#include "trajectory_problems.h"
 
 namespace plot {
 
@@ -26,14 +27,15 @@ struct CurveReading {
   std::uint64_t line = 0;  // for kNotATable: the first line that is not as it must be
 };
 
-// Reads problem `number`'s table (1 to 4) from the file `path`.  The curve
-// ends where the rows stop being finite.
-CurveReading read_curve(int number, const std::string& path);
+// Reads the problem's table from the file `path`.  The curve ends where the
+// rows stop being finite.
+CurveReading read_curve(const trajectory::Problem& problem, const std::filesystem::path& path);
 
-// Problem 2's table against problem 3's, read side by side: none unless
+// The Verlet table against the exact one, read side by side: none unless
 // both are readable tables on the same time grid (equal times row by row).
-std::optional<Deviation> verlet_deviation(const std::string& problem2_path,
-                                          const std::string& problem3_path);
+std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
+                                          const std::filesystem::path& verlet_path,
+                                          const std::filesystem::path& exact_path);
 
 enum class WriteFailure { kNone, kCannotCreate, kCannotWrite };
 
@@ -43,6 +45,6 @@ struct WriteResult {
 };
 
 // Writes `bytes` as the file `path`; on a failure nothing of it is left.
-WriteResult write_file(const std::string& path, std::string_view bytes);
+WriteResult write_file(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace plot

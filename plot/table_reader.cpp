@@ -99,7 +99,7 @@ std::optional<Row> parse_row(std::string_view line, RowText* text) {
 }
 
 TableReader::TableReader(std::FILE* stream, std::string_view expected_title)
-    : stream_(stream), expected_title_(expected_title), buffer_(kBlockBytes) {
+    : stream_(stream), expected_title_(table::title_bytes(expected_title)), buffer_(kBlockBytes) {
   // The title as written, without its line break.
   if (!expected_title_.empty() && expected_title_.back() == '\n') expected_title_.pop_back();
 }

@@ -35,7 +35,8 @@ class TableReader {
  public:
   enum class Status { kRow, kEnd, kBadFormat, kReadError };
 
-  // Reads from an open stream; the title must be the expected one.
+  // Reads from an open stream; the title must be the expected one (UTF-8,
+  // as the problems give it).
   TableReader(std::FILE* stream, std::string_view expected_title);
 
   // The next row into row(); kEnd after the last; kBadFormat when the title

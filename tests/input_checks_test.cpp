@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "cp1251.h"
 #include "report.h"
 
 namespace {
@@ -20,42 +20,55 @@ using trajectory::Inputs;
 
 constexpr double kDegree = 3.141592653589793 / 180;
 
-std::vector<Concern> concerns(const Inputs& in) {
-  std::vector<Concern> found;
-  for (const trajectory::Warning& w : trajectory::check_inputs(in)) found.push_back(w.concern);
+// A concern and the problem it is about (0 for all of them).
+struct Found {
+  Concern concern;
+  int problem = 0;
+  bool operator==(const Found&) const = default;
+};
+
+std::vector<Found> concerns(const Inputs& in) {
+  std::vector<Found> found;
+  for (const trajectory::Warning& w : trajectory::check_inputs(in)) {
+    found.push_back({w.concern, w.problem});
+  }
   return found;
+}
+
+std::ostream& operator<<(std::ostream& out, const Found& f) {
+  return out << static_cast<int>(f.concern) << "/" << f.problem;
 }
 
 TEST(InputChecks, EachConcernComesExactlyWhenItApplies) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     Inputs in;
-    std::vector<Concern> expected;
+    std::vector<Found> expected;
   };
   const Case cases[] = {
       {{1, 20, 45 * kDegree, 0.1, 0.01, 0.01}, {}},
       {{1, 20, 45 * kDegree, 0, 0, 0.1}, {}},
       {{1, 20, 90 * kDegree, 0.1, 0.01, 0.1}, {}},
       // |k/m| dt = 0.1 exactly is still sound; just above it is not.
-      {{1, 20, 45 * kDegree, 0.1, 0.001, 1.0 / 1}, {Concern::kFewRows}},
+      {{1, 20, 45 * kDegree, 0.1, 0.001, 1.0 / 1}, {{Concern::kFewRows, 1}}},
       {{2, 20, 45 * kDegree, 2, 0, 0.1}, {}},
-      {{2, 20, 45 * kDegree, 2, 0, 0.1000001}, {Concern::kStiffLinearVerlet}},
+      {{2, 20, 45 * kDegree, 2, 0, 0.1000001}, {{Concern::kStiffVerlet, 2}}},
       {{1, 10, 45 * kDegree, 0, 0.1, 0.1}, {}},
-      {{1, 10, 45 * kDegree, 0, 0.1, 0.1000001}, {Concern::kStiffQuadraticVerlet}},
-      {{-1, 20, 45 * kDegree, 0.1, 0.01, 0.1}, {Concern::kNegativeMass}},
-      {{1, 20, 45 * kDegree, -0.1, 0.01, 0.1}, {Concern::kNegativeLinearDrag}},
-      {{1, 20, 45 * kDegree, 0.1, -0.01, 0.1}, {Concern::kNegativeQuadraticDrag}},
+      {{1, 10, 45 * kDegree, 0, 0.1, 0.1000001}, {{Concern::kStiffVerlet, 4}}},
+      {{-1, 20, 45 * kDegree, 0.1, 0.01, 0.1}, {{Concern::kNegativeMass}}},
+      {{1, 20, 45 * kDegree, -0.1, 0.01, 0.1}, {{Concern::kNegativeDrag}}},
+      {{1, 20, 45 * kDegree, 0.1, -0.01, 0.1}, {{Concern::kNegativeDrag}}},
       // No flight: no step could help, so no advice about the step.
-      {{1, 20, 0, 100, 100, 10}, {Concern::kNoFlight}},
-      {{1, 20, 180 * kDegree, 0.1, 0.01, 0.1}, {Concern::kNoFlight}},
-      {{1, 20, -30 * kDegree, 0.1, 0.01, 0.1}, {Concern::kNoFlight}},
-      {{1, 0, 45 * kDegree, 0.1, 0.01, 0.1}, {Concern::kNoFlight}},
-      {{1, 20, 45 * kDegree, 100, 0.01, -0.1}, {Concern::kNegativeStep}},
+      {{1, 20, 0, 100, 100, 10}, {{Concern::kNoFlight}}},
+      {{1, 20, 180 * kDegree, 0.1, 0.01, 0.1}, {{Concern::kNoFlight}}},
+      {{1, 20, -30 * kDegree, 0.1, 0.01, 0.1}, {{Concern::kNoFlight}}},
+      {{1, 0, 45 * kDegree, 0.1, 0.01, 0.1}, {{Concern::kNoFlight}}},
+      {{1, 20, 45 * kDegree, 100, 0.01, -0.1}, {{Concern::kNegativeStep}}},
       // Ten rows are enough; nine are not.
       {{1, 20, 45 * kDegree, 0, 0, 2.884 / 9}, {}},
-      {{1, 20, 45 * kDegree, 0, 0, 2.885 / 8}, {Concern::kFewRows}},
-      {{1, 20, 45 * kDegree, 0, 0, inf}, {Concern::kFewRows}},
-      {{1, 20, 45 * kDegree, 0, 0, 1e-9}, {Concern::kTooLong}},
+      {{1, 20, 45 * kDegree, 0, 0, 2.885 / 8}, {{Concern::kFewRows, 1}}},
+      {{1, 20, 45 * kDegree, 0, 0, inf}, {{Concern::kFewRows, 1}}},
+      {{1, 20, 45 * kDegree, 0, 0, 1e-9}, {{Concern::kTooLong, 1}}},
       // Heights that overflow end the table early: no size warning.
       {{1, 1e300, 45 * kDegree, 0, 0, 1e160}, {}},
   };
@@ -78,7 +91,7 @@ TEST(InputChecks, TheAdvisedStepSilencesTheWarning) {
   const std::string marker = "dt не больше ";
   for (const Inputs& in : inputs) {
     for (const trajectory::Warning& w : trajectory::check_inputs(in)) {
-      const std::string text = cp1251::to_utf8(report::warning(w));
+      const std::string text = report::warning(w);
       const auto at = text.find(marker);
       ASSERT_NE(at, std::string::npos) << text;
       std::string advised = text.substr(at + marker.size());
@@ -90,7 +103,7 @@ TEST(InputChecks, TheAdvisedStepSilencesTheWarning) {
       better.dt = std::strtod(advised.c_str(), nullptr);
       ASSERT_GT(better.dt, 0) << text;
       EXPECT_GT(better.dt, w.better_dt * 0.99) << text;  // not needlessly small
-      for (const Concern c : concerns(better)) EXPECT_NE(c, w.concern) << text;
+      for (const Found& f : concerns(better)) EXPECT_NE(f, (Found{w.concern, w.problem})) << text;
     }
   }
 }
@@ -105,7 +118,7 @@ TEST(InputChecks, RowsAreCountedInRussian) {
   for (const Case& c : cases) {
     const auto warnings = trajectory::check_inputs({1, 20, 45 * kDegree, 0, 0, c.dt});
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(cp1251::to_utf8(report::warning(warnings[0])).find(c.rows), std::string::npos)
+    EXPECT_NE(report::warning(warnings[0]).find(c.rows), std::string::npos)
         << c.rows;
   }
 }

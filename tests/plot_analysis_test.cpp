@@ -15,6 +15,7 @@
 #include "plot_options.h"
 #include "table_curve.h"
 #include "test_support.h"
+#include "trajectory_problems.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using test_support::read_file;
 const std::string kFixtures = FIXTURE_DIR;
 
 plot::FlightSummary summary_of(const std::string& path, int problem) {
-  const plot::CurveReading reading = plot::read_curve(problem, path);
+  const plot::CurveReading reading = plot::read_curve(trajectory::problem(problem), path);
   EXPECT_TRUE(reading.curve.has_value()) << path;
   return reading.curve ? reading.curve->summary : plot::FlightSummary{};
 }
@@ -78,16 +79,20 @@ TEST(FlightAnalysis, EveryWayATableEnds) {
 // Problem 2 against problem 3 on their shared grid: the largest distance,
 // and none when the grids differ.
 TEST(VerletDeviation, LargestDistanceOnTheSharedGrid) {
-  const auto deviation = plot::verlet_deviation(kFixtures + "/normal/problem2.txt",
+  const trajectory::VerletPair pair = trajectory::verlet_pair().value();
+  ASSERT_EQ(pair.verlet->number, 2);
+  ASSERT_EQ(pair.exact->number, 3);
+  const auto deviation = plot::verlet_deviation(pair, kFixtures + "/normal/problem2.txt",
                                                 kFixtures + "/normal/problem3.txt");
   ASSERT_TRUE(deviation.has_value());
   EXPECT_NEAR(deviation->largest, 1.618, 0.001);
   EXPECT_NEAR(deviation->largest_t, 2.6, 1e-9);  // problem 2's last row
   EXPECT_FALSE(
-      plot::verlet_deviation(kFixtures + "/normal/problem2.txt", kFixtures + "/ties/problem3.txt")
+      plot::verlet_deviation(pair, kFixtures + "/normal/problem2.txt",
+                             kFixtures + "/ties/problem3.txt")
           .has_value());
-  EXPECT_FALSE(
-      plot::verlet_deviation(kFixtures + "/normal/problem2.txt", "/nonexistent").has_value());
+  EXPECT_FALSE(plot::verlet_deviation(pair, kFixtures + "/normal/problem2.txt", "/nonexistent")
+                   .has_value());
 }
 
 TEST(Csv, SpreadsheetReadyAndTheNumbersAsTheTablesPrintThem) {

@@ -21,6 +21,7 @@
 #include "table_format.h"
 #include "table_reader.h"
 #include "test_support.h"
+#include "trajectory_problems.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ Reading read_table(const std::string& bytes, int problem) {
   std::FILE* f = std::tmpfile();
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::rewind(f);
-  plot::TableReader reader(f, table::table_text(problem).title);
+  plot::TableReader reader(f, trajectory::problem(problem).title);
   Reading r;
   while ((r.end = reader.next()) == plot::TableReader::Status::kRow) r.rows.push_back(reader.row());
   std::fclose(f);
@@ -194,12 +195,13 @@ plot::Run fixture_run(const std::string& fixture,
   run.label = fixture;
   const std::string dir = std::string(FIXTURE_DIR) + "/" + fixture + "/";
   for (const int problem : problems) {
-    plot::CurveReading reading =
-        plot::read_curve(problem, dir + "problem" + std::to_string(problem) + ".txt");
+    const trajectory::Problem& p = trajectory::problem(problem);
+    plot::CurveReading reading = plot::read_curve(p, dir + std::string(p.file_name));
     EXPECT_TRUE(reading.curve.has_value()) << fixture << " " << problem;
     run.curves[static_cast<std::size_t>(problem - 1)] = std::move(reading.curve);
   }
-  run.deviation = plot::verlet_deviation(dir + "problem2.txt", dir + "problem3.txt");
+  run.deviation =
+      plot::verlet_deviation(trajectory::verlet_pair().value(), dir + "problem2.txt", dir + "problem3.txt");
   return run;
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "version.h"
 
 namespace {
 
@@ -349,7 +350,7 @@ TEST_F(ProgramTest, OptionsAreAnsweredOrRefusedBeforeAnyFileIsTouched) {
     std::string out;  // the start of stdout
     std::string err;
   };
-  const std::string version = TRAJECTORY_VERSION;
+  const std::string version(kVersion);
   const Case cases[] = {
       {TRAJECTORY_PROGRAM, "--help", 0, "Использование: trajectory [--help | --version]\n", ""},
       {TRAJECTORY_PROGRAM, "-h", 0, "Использование: trajectory [--help | --version]\n", ""},

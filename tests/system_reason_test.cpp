@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "cp1251.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ TEST(SystemReason, TheErrorsUsersMeetAreInRussian) {
       {ELOOP, "слишком много символических ссылок"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(cp1251::to_utf8(system_reason::text(c.error_number)), c.text) << c.error_number;
+    EXPECT_EQ(system_reason::text(c.error_number), c.text) << c.error_number;
   }
   // Anything else in the system's own words.
   EXPECT_EQ(system_reason::text(EBADF), std::strerror(EBADF));

@@ -16,6 +16,8 @@
 namespace {
 
 using trajectory::g;
+using LinearDragVerlet = trajectory::Verlet<trajectory::LinearDrag>;
+using QuadraticDragVerlet = trajectory::Verlet<trajectory::QuadraticDrag>;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kAngle30 = 30.0 / 180 * kPi;
@@ -33,7 +35,7 @@ TEST(Models, FreeFlightByHand) {
 
 TEST(Models, LinearDragVerletFirstTwoStepsByHand) {
   // k/m = 0.5, dt = 0.1.
-  trajectory::LinearDragVerlet model(2, 10, kAngle30, 1, 0.1);
+  LinearDragVerlet model({1.0 / 2}, 10, kAngle30, 0.1);
   trajectory::Position p = model.step();
   // x1 = vx*dt - (k/m)*vx*dt^2 = 0.095 vx;  y1 = vy*dt - ((k/m)*vy + g)*dt^2.
   EXPECT_NEAR(p.x, 0.095 * kVx, 1e-13);
@@ -123,7 +125,7 @@ TEST(Models, Phi2IsContinuousWhereItsEvaluationChanges) {
 
 TEST(Models, QuadraticDragVerletFirstStepByHand) {
   // k/m = 0.1 and the entered speed 10: the drag acceleration is 0.1*10*v.
-  trajectory::QuadraticDragVerlet model(1, 10, kAngle30, 0.1, 0.1);
+  QuadraticDragVerlet model({0.1 / 1}, 10, kAngle30, 0.1);
   const trajectory::Position p = model.step();
   EXPECT_NEAR(p.x, 0.09 * kVx, 1e-13);
   EXPECT_NEAR(p.y, 0.5 - (5 + 9.80665) * 0.01, 1e-13);
@@ -138,7 +140,7 @@ TEST(Models, QuadraticDragVerletFirstStepByHand) {
 TEST(Models, DragFreeVerletIsTheClosedFormLessAKnownTerm) {
   const double dt = 0.01;
   trajectory::FreeFlight exact(20, 0.7);
-  trajectory::LinearDragVerlet verlet(3, 20, 0.7, 0, dt);
+  LinearDragVerlet verlet({0.0 / 3}, 20, 0.7, dt);
   double t = 0;
   for (int n = 1; n <= 300; ++n) {
     t = t + dt;
@@ -151,8 +153,8 @@ TEST(Models, DragFreeVerletIsTheClosedFormLessAKnownTerm) {
 
 // With k = 0 both Verlet models are the same drag-free scheme, bit for bit.
 TEST(Models, BothVerletSchemesAgreeExactlyWithoutDrag) {
-  trajectory::LinearDragVerlet linear(2, 15, 1.1, 0, 0.003);
-  trajectory::QuadraticDragVerlet quadratic(2, 15, 1.1, 0, 0.003);
+  LinearDragVerlet linear({0.0 / 2}, 15, 1.1, 0.003);
+  QuadraticDragVerlet quadratic({0.0 / 2}, 15, 1.1, 0.003);
   for (int n = 1; n <= 1000; ++n) {
     const trajectory::Position a = linear.step();
     const trajectory::Position b = quadratic.step();
@@ -165,7 +167,7 @@ TEST(Models, BothVerletSchemesAgreeExactlyWithoutDrag) {
 // the step halves its distance from the exact linear-drag solution.
 TEST(Models, LinearDragVerletConvergesToTheExactSolutionAtFirstOrder) {
   auto error_at_one_second = [](double dt) {
-    trajectory::LinearDragVerlet verlet(1.5, 20, 0.8, 0.3, dt);
+    LinearDragVerlet verlet({0.3 / 1.5}, 20, 0.8, dt);
     trajectory::LinearDragExact exact(1.5, 20, 0.8, 0.3);
     const int steps = static_cast<int>(std::lround(1.0 / dt));
     trajectory::Position v{0, 0};

@@ -146,8 +146,7 @@ class TableFileTest : public ::testing::Test {
   table::Outcome write(const std::vector<std::array<double, 3>>& points,
                        std::uint64_t limit = table::kMaxFileBytes,
                        table::Progress* progress = nullptr) {
-    table::TableFile file(path_.string(), {limit, progress});
-    file.write_title("title\n");
+    table::TableFile file(path_.string(), "title\n", {limit, progress});
     for (const auto& p : points) {
       if (!file.row(p[0], p[1], p[2])) break;
     }
@@ -228,8 +227,7 @@ TEST_F(TableFileTest, LongTableArrivesWholeAndItsProgressIsCounted) {
 // A file that is never closed by hand still gets every accepted row.
 TEST_F(TableFileTest, TheDestructorWritesOutWhatIsBuffered) {
   {
-    table::TableFile file(path_.string());
-    file.write_title("title\n");
+    table::TableFile file(path_.string(), "title\n");
     ASSERT_TRUE(file.row(1, 2, 3));
   }
   EXPECT_EQ(read_file(path_), "title\n" + row(1, 2, 3));
@@ -280,13 +278,35 @@ TEST(TableFormat, CannotFitExactlyWhenEvenTheShortestRowsWouldNot) {
   for (const Case& c : cases) EXPECT_EQ(table::cannot_fit(c.rows, limit), c.cannot_fit) << c.rows;
 }
 
-TEST(Problem1Rows, TheDragFreeFlightTimeOverTheStep) {
+// A table whose file ends within two of the longest rows of the limit was
+// cut there: the writer stops on the last whole row that fits.
+TEST(TableFormat, LooksCutWithinTwoLongestRowsOfTheLimit) {
+  const std::uint64_t limit = 1000 * table::kMaxRowLength;
+  EXPECT_FALSE(table::looks_cut(limit - 2 * table::kMaxRowLength, limit));
+  EXPECT_TRUE(table::looks_cut(limit - 2 * table::kMaxRowLength + 1, limit));
+  EXPECT_TRUE(table::looks_cut(limit, limit));
+}
+
+// The rows known in advance: the drag-free table's, from its flight time;
+// none for the others.  The count is that of the rows the table then has.
+TEST(ExpectedRows, TheDragFreeTableHasItsFlightOverTheStepAndTheLaunchRow) {
   const double angle = 30.0 / 180 * 3.141592653589793;
-  // 2 * 10 * sin 30° / g = 10 / g seconds.
-  EXPECT_NEAR(*trajectory::problem1_rows(10, angle, 0.01), 1000 / 9.80665, 1e-9);
+  const trajectory::Inputs in{.mass = 1, .speed = 10, .angle = angle, .kLinear = 0.1,
+                              .kQuadratic = 0.01, .dt = 0.01};
+  // 2 * 10 * sin 30° / g = 10 / g = 1,0197 s: 101 whole steps.
+  EXPECT_EQ(trajectory::expected_rows(trajectory::problem(1), in), 102.0);
+  trajectory::Sampled<trajectory::FreeFlight> motion{trajectory::FreeFlight(10, angle), 0.01};
+  Recorder recorder;
+  (void)trajectory::run_table(motion, recorder);
+  EXPECT_EQ(static_cast<double>(recorder.points.size()), 102.0);
+  for (const trajectory::Problem& p : trajectory::kProblems) {
+    if (p.drag != trajectory::Drag::kNone) {
+      EXPECT_FALSE(trajectory::expected_rows(p, in)) << p.number;
+    }
+  }
   // Heights that overflow end the table early: no count.
-  EXPECT_FALSE(trajectory::problem1_rows(1e300, angle, 1e-3).has_value());
-  EXPECT_TRUE(trajectory::problem1_rows(1e150, angle, 1e-3).has_value());
+  EXPECT_FALSE(trajectory::expected_rows(trajectory::problem(1), {1, 1e300, angle, 0, 0, 1e-3}));
+  EXPECT_TRUE(trajectory::expected_rows(trajectory::problem(1), {1, 1e150, angle, 0, 0, 1e-3}));
 }
 
 }  // namespace

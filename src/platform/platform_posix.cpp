@@ -15,6 +15,7 @@
 #include <iterator>
 #include <thread>
 
+#include "cp1251.h"
 #include "platform.h"
 #include "terminal_encoding.h"
 
@@ -105,5 +106,17 @@ void wait_for_key() {
 int text_line_end_bytes() { return 1; }
 
 int open_error(const char* /*path*/, int error_number) { return error_number; }
+
+std::filesystem::path argument_path(const char* argument) { return argument; }
+
+std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
+}
+
+// File names are bytes here; a terminal of the CP1251 code page gives and
+// shows CP1251 ones.
+std::string path_text(const std::filesystem::path& path) {
+  return g_utf8_console ? path.string() : cp1251::to_utf8(path.string());
+}
 
 }  // namespace platform

@@ -1,8 +1,13 @@
 // What differs between the operating systems the program runs on: the
-// set-up of the console, its encoding, the wait for a key, and the line ends
-// of text files.  One implementation file per platform; nothing else in the
+// set-up of the console, its encoding, the wait for a key, the line ends
+// of text files, and how file names pass between the command line, the
+// file system and the texts.  One implementation file per platform; nothing else in the
 // program knows which one it runs on.
 #pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
 
 namespace platform {
 
@@ -31,5 +36,15 @@ int text_line_end_bytes();
 // one the runtime set: Windows says "access denied" for a directory in the
 // way, which is reported as the directory it is.
 int open_error(const char* path, int error_number);
+
+// A command-line argument as a path, in the encoding the system gives it.
+std::filesystem::path argument_path(const char* argument);
+
+// Opens the file as std::fopen would, its name as the system spells it.
+std::FILE* open_file(const std::filesystem::path& path, const char* mode);
+
+// The path as UTF-8, for messages and pictures; bytes that are no text
+// stay as they are (the texts' writers deal with them).
+std::string path_text(const std::filesystem::path& path);
 
 }  // namespace platform

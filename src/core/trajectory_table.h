@@ -3,6 +3,7 @@
 // observer, which may stop the loop (the table file does at its size limit).
 #pragma once
 
+#include <cmath>
 #include <concepts>
 
 #include "trajectory_models.h"
@@ -10,6 +11,10 @@
 namespace trajectory {
 
 inline constexpr double eps = 1e-10;  // landing tolerance, m
+
+// The rows of a table whose flight lasts `flight`: the launch row and one
+// for every whole step within the flight.
+inline double grid_rows(double flight, double dt) { return std::floor(flight / dt) + 1; }
 
 // A model whose position is a function of time.
 template <class Model>

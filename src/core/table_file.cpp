@@ -1,8 +1,9 @@
 #include "table_file.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
-#include <utility>
+#include <string>
 
 #include "platform.h"
 
@@ -13,13 +14,8 @@ constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 
 }  // namespace
 
-bool cannot_fit(double rows, std::uint64_t max_bytes) {
-  const double fit = static_cast<double>(max_bytes) / static_cast<double>(kMinRowLength);
-  return rows > fit;  // false for a NaN
-}
-
-TableFile::TableFile(std::string file_name, FileOptions options)
-    : file_name_(std::move(file_name)),
+TableFile::TableFile(std::string_view file_name, std::string_view title, FileOptions options)
+    : file_name_(file_name),
       max_bytes_(options.max_bytes),
       progress_(options.progress),
       line_end_extra_(static_cast<std::uint64_t>(platform::text_line_end_bytes() - 1)) {
@@ -34,19 +30,21 @@ TableFile::TableFile(std::string file_name, FileOptions options)
   buffer_ = std::make_unique<char[]>(kBufferBytes);
   next_ = buffer_.get();
   free_ = kBufferBytes;
+  write_title(title);
 }
 
 TableFile::~TableFile() {
   if (!closed_) (void)close();
 }
 
-void TableFile::write_title(std::string_view cp1251_title) {
-  if (file_ == nullptr || cut_) return;
+void TableFile::write_title(std::string_view utf8_title) {
   // Titles are short; the buffer is empty when the title is written.
-  std::memcpy(next_, cp1251_title.data(), cp1251_title.size());
-  next_ += cp1251_title.size();
-  free_ -= cp1251_title.size();
-  written_ += cp1251_title.size() + line_end_extra_;
+  const std::string bytes = title_bytes(utf8_title);
+  const std::size_t length = std::min(bytes.size(), free_);
+  std::memcpy(next_, bytes.data(), length);
+  next_ += length;
+  free_ -= length;
+  written_ += length + line_end_extra_;
 }
 
 bool TableFile::drain() {

@@ -1,16 +1,18 @@
-// Windows-1251, the single-byte Cyrillic code page in which the program keeps
-// and writes all of its texts.
+// Windows-1251, the single-byte Cyrillic code page of the table files and of
+// a Russian Windows console.  Texts are UTF-8 inside the programs and turn
+// into CP1251 only where they leave: at the console and in the table files.
 //
-// Texts are written in the sources as ordinary UTF-8 literals and turned into
-// CP1251 bytes at compile time by Cp1251Text, so the sources stay readable and
-// the binary holds exactly the bytes that go into the files.  A character that
-// CP1251 cannot hold stops the compilation.
+// cp1251::Text turns a UTF-8 literal into CP1251 bytes at compile time, for
+// the few fixed bytes of the table format; a character that CP1251 cannot
+// hold stops the compilation.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "utf8.h"
 
 namespace cp1251 {
 
@@ -66,30 +68,13 @@ struct Text {
   std::array<char, N> bytes{};
   std::size_t size = 0;
 
-  consteval explicit Text(const char (&utf8)[N]) {
-    std::size_t i = 0;
-    while (i + 1 < N) {  // the last element is the terminating zero
-      const auto lead = static_cast<unsigned char>(utf8[i]);
-      char32_t code_point = 0;
-      std::size_t length = 1;
-      if (lead < 0x80) {
-        code_point = lead;
-      } else if ((lead & 0xE0) == 0xC0) {
-        code_point = lead & 0x1F;
-        length = 2;
-      } else if ((lead & 0xF0) == 0xE0) {
-        code_point = lead & 0x0F;
-        length = 3;
-      } else {
-        throw "not valid UTF-8 or outside the code page";
-      }
-      for (std::size_t k = 1; k < length; ++k) {
-        const auto trail = static_cast<unsigned char>(utf8[i + k]);
-        if ((trail & 0xC0) != 0x80) throw "not valid UTF-8";
-        code_point = (code_point << 6) | (trail & 0x3F);
-      }
-      bytes[size++] = static_cast<char>(encode(code_point));
-      i += length;
+  consteval explicit Text(const char (&text)[N]) {
+    const std::string_view utf8_text(text, N - 1);  // without the terminating zero
+    for (std::size_t i = 0; i < utf8_text.size();) {
+      const utf8::Character c = utf8::next(utf8_text, i);
+      if (c.length == 0) throw "not valid UTF-8";
+      bytes[size++] = static_cast<char>(encode(c.code_point));
+      i += c.length;
     }
   }
 
@@ -97,20 +82,11 @@ struct Text {
   constexpr operator std::string_view() const { return view(); }  // NOLINT
 };
 
-// CP1251 bytes to UTF-8, for a terminal that expects UTF-8.  The unassigned
-// byte becomes U+FFFD.
+// CP1251 bytes to UTF-8.  The unassigned byte becomes U+FFFD.
 std::string to_utf8(std::string_view cp1251_bytes);
-
-// One character of UTF-8 text: its code point and its length in bytes;
-// length 0 where the bytes at `at` do not start a valid character.
-struct Utf8Character {
-  char32_t code_point = 0;
-  std::size_t length = 0;
-};
-Utf8Character next_utf8(std::string_view text, std::size_t at);
 
 // UTF-8 text to CP1251; a character the code page has not, or a byte that
 // is not UTF-8, becomes '?'.
-std::string from_utf8(std::string_view utf8);
+std::string from_utf8(std::string_view utf8_text);
 
 }  // namespace cp1251

@@ -18,13 +18,6 @@
 
 namespace table {
 
-// No table file grows past this size.
-inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
-
-// Whether a table of about `rows` rows cannot fit within max_bytes: not
-// even the shortest rows would.  False when rows is not a number.
-bool cannot_fit(double rows, std::uint64_t max_bytes = kMaxFileBytes);
-
 // How a table ended.
 enum class Ending {
   kComplete,  // every row down to the landing is in the file
@@ -59,9 +52,10 @@ struct FileOptions {
 
 class TableFile {
  public:
-  // Creates (or empties) the file; a failure shows in close()'s outcome,
-  // and every later write is skipped.
-  explicit TableFile(std::string file_name, FileOptions options = {});
+  // Creates (or empties) the file and writes the title (UTF-8, turned into
+  // the file's CP1251 here); a failure shows in close()'s outcome, and every
+  // later write is skipped.
+  TableFile(std::string_view file_name, std::string_view title, FileOptions options = {});
   // Writes out what is still buffered and closes the file, when close() has
   // not been called: no row that was accepted is ever dropped.  Only the
   // outcome is lost then; call close() to have it.
@@ -70,8 +64,6 @@ class TableFile {
   TableFile& operator=(const TableFile&) = delete;
   TableFile(TableFile&&) = delete;
   TableFile& operator=(TableFile&&) = delete;
-
-  void write_title(std::string_view cp1251_title);
 
   // The observer of the time loop: appends the row, unless it would take
   // the file past its size limit, in which case the table is cut there.
@@ -95,6 +87,7 @@ class TableFile {
   Outcome close();
 
  private:
+  void write_title(std::string_view utf8_title);
   bool drain();
   void fail(Operation operation, int error_number);
   void publish();

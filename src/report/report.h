@@ -1,6 +1,6 @@
-// What the program says: the one place that turns outcomes, warnings and
-// refusals into console texts (CP1251).  It computes nothing and prints
-// nothing; main writes the messages to the console.
+// What the programs say: the one place that turns outcomes, warnings and
+// refusals into texts (UTF-8), from the catalogue.  It computes nothing and
+// prints nothing; each program's main writes the messages to the console.
 #pragma once
 
 #include <cstdint>
@@ -11,29 +11,27 @@
 
 #include "console.h"
 #include "input_checks.h"
+#include "quoting.h"
 #include "table_file.h"
+#include "trajectory_problems.h"
 
 namespace report {
 
 struct Message {
   console::Stream stream;
-  std::string text;  // CP1251, with its line break
+  std::string text;  // UTF-8, with its line break
 };
 
-// The refusals of the dialogue.  A token that is not a number is quoted,
-// shortened when long, its control bytes shown as \xNN; `utf8` tells that
-// it came from a UTF-8 console (and not a CP1251 one).
-std::string not_a_number(std::string_view token, bool utf8);
-std::string quoted(std::string_view token, bool utf8);  // «token», CP1251
-std::string_view token_too_long();
-std::string_view zero_mass();
-std::string_view zero_step();
-std::string_view input_ended();
+// The refusals of the dialogue.  A token that is not a number is quoted
+// (quoting.h) from the console's encoding.
+std::string not_a_number(std::string_view token, quoting::Source source);
+std::string token_too_long();
 
 // The command line.  `program` is the program's name.
 std::string help();
-std::string version(std::string_view program, std::string_view number);
-std::string refused_argument(std::string_view program, std::string_view argument, bool utf8);
+std::string version(std::string_view program);
+std::string refused_argument(std::string_view program, std::string_view argument,
+                             quoting::Source source);
 
 // Before problem `number`'s rows: its table of about `rows` rows will not
 // fit within max_bytes.
@@ -48,9 +46,16 @@ std::string warning(const trajectory::Warning& warning,
 // why it is cut or missing on stderr.
 Message table_ending(int number, const table::Outcome& outcome);
 
-// "WHAT NAME: reason\n": a file the system refused, with its reason in
-// Russian where there is one (none when error_number is 0).
+// A file the system refused: `what` is a catalogue text with the gaps
+// {file} and {reason}; the reason in Russian where there is one (none when
+// error_number is 0).
 std::string file_error(std::string_view what, std::string_view name, int error_number);
+
+// "2", "2 и 3", "2, 3 и 4": problems' numbers as a list.
+std::string number_list(std::span<const int> numbers);
+
+// The size of a file as the messages give it: "1 ГиБ", "5000 байт".
+std::string size_text(std::uint64_t bytes);
 
 // What one table has written so far, for the progress line.
 struct TableProgress {

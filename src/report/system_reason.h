@@ -1,13 +1,13 @@
 // Why the system refused, in the user's language: the errors users meet
-// with files, in Russian, on every platform; the system's own text for the
-// rest.
+// with files, from the catalogue, on every platform; the system's own
+// words for the rest.
 #pragma once
 
 #include <string>
 
 namespace system_reason {
 
-// The reason for the errno value, CP1251.
+// The reason for the errno value, UTF-8.
 std::string text(int error_number);
 
 }  // namespace system_reason

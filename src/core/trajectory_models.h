@@ -3,8 +3,8 @@
 //
 // Two kinds of model:
 // - closed forms give the position as a function of time: at(t);
-// - Verlet steppers carry their state and their time step, and advance one
-//   step at a time: step(), dt().
+// - Verlet steppers, one scheme for every drag force, carry their state and
+//   their time step, and advance one step at a time: step(), dt().
 //
 // All arithmetic is in doubles, in exactly the order of the formulas as
 // written; the build keeps the compiler from fusing or reordering it, so the
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cmath>
+#include <concepts>
 
 namespace trajectory {
 
@@ -99,32 +100,75 @@ class LinearDragExact {
   double vx0_, vy0_;
 };
 
-// Position Verlet with the velocity estimated from positions, the state of
-// both drag steppers.  The start one step before the launch lies on the line
-// of the launch velocity, without gravity or drag; the velocity estimate is
-// the central difference of the last step (the launch velocity before the
-// first), so it runs one step behind the position it helps to advance.
-class VerletState {
+// The drag laws, as the Verlet scheme needs them: the drag acceleration
+// for a velocity estimate and a speed.  Each keeps the order of its
+// products (k/m times the velocity, then times the speed), so that every
+// table keeps its bytes.
+
+// Drag force -k*v.
+struct LinearDrag {
+  static constexpr bool kNeedsSpeed = false;
+  double k_per_mass;  // k/m, the same double in every step
+
+  [[nodiscard]] double along(double velocity, double /*speed*/) const {
+    return k_per_mass * velocity;
+  }
+  // The drag per second that the step must resolve: |k/m|.
+  [[nodiscard]] double rate(double /*speed*/) const { return std::fabs(k_per_mass); }
+};
+
+// Drag force -k*|v|*v.
+struct QuadraticDrag {
+  static constexpr bool kNeedsSpeed = true;
+  double k_per_mass;
+
+  [[nodiscard]] double along(double velocity, double speed) const {
+    return k_per_mass * velocity * speed;
+  }
+  // |k/m|*|v|, at the speed given.
+  [[nodiscard]] double rate(double speed) const {
+    return std::fabs(k_per_mass) * std::fabs(speed);
+  }
+};
+
+template <class Force>
+concept DragForce = requires(const Force& force, double v) {
+  { force.along(v, v) } -> std::same_as<double>;
+  { force.rate(v) } -> std::same_as<double>;
+  { Force::kNeedsSpeed } -> std::convertible_to<bool>;
+};
+
+// Position Verlet with the velocity estimated from positions, for a drag
+// force and gravity:
+//   r_new = 2 r - r_prev - (drag(v) + g) dt^2,   v = (r_new - r_prev) / (2 dt).
+// The start one step before the launch lies on the line of the launch
+// velocity, without gravity or drag; the velocity estimate is the central
+// difference of the last step (the launch velocity before the first), so it
+// runs one step behind the position it helps to advance, and so does the
+// speed (the entered speed before the first step).
+template <DragForce Force>
+class Verlet {
  public:
-  VerletState(double speed, double angle, double step)
-      : dt_(step),
+  Verlet(Force force, double speed, double angle, double step)
+      : force_(force),
+        dt_(step),
         vx_(std::cos(angle) * speed),
         vy_(std::sin(angle) * speed),
+        v_(speed),
         x_prev_(-vx_ * step),
         y_prev_(-vy_ * step) {}
 
   [[nodiscard]] double dt() const { return dt_; }
-  [[nodiscard]] double x() const { return x_; }
-  [[nodiscard]] double y() const { return y_; }
-  [[nodiscard]] double x_prev() const { return x_prev_; }
-  [[nodiscard]] double y_prev() const { return y_prev_; }
-  [[nodiscard]] double vx() const { return vx_; }
-  [[nodiscard]] double vy() const { return vy_; }
+  [[nodiscard]] double speed() const { return v_; }
 
-  // Moves to the new position and takes the new velocity estimate.
-  Position advance(double x_new, double y_new) {
-    vx_ = (x_new - x_prev_) / (2 * dt_);
-    vy_ = (y_new - y_prev_) / (2 * dt_);
+  // The position one step of dt() later.
+  Position step() {
+    const double h = dt_;
+    const double x_new = 2 * x_ - x_prev_ - force_.along(vx_, v_) * h * h;
+    const double y_new = 2 * y_ - y_prev_ - (force_.along(vy_, v_) + g) * h * h;
+    vx_ = (x_new - x_prev_) / (2 * h);
+    vy_ = (y_new - y_prev_) / (2 * h);
+    if constexpr (Force::kNeedsSpeed) v_ = std::sqrt(vx_ * vx_ + vy_ * vy_);
     x_prev_ = x_;
     x_ = x_new;
     y_prev_ = y_;
@@ -133,61 +177,18 @@ class VerletState {
   }
 
  private:
+  Force force_;
   double dt_;
   double x_ = 0, y_ = 0;
   double vx_, vy_;
+  double v_;
   double x_prev_, y_prev_;
 };
 
-// Drag force -k*v, position Verlet.
-class LinearDragVerlet {
- public:
-  LinearDragVerlet(double mass, double speed, double angle, double k, double dt)
-      : k_per_mass_(k / mass), state_(speed, angle, dt) {}
-
-  [[nodiscard]] double dt() const { return state_.dt(); }
-  [[nodiscard]] const VerletState& state() const { return state_; }
-
-  // The position one step of dt() later.
-  Position step() {
-    const VerletState& s = state_;
-    const double h = s.dt();
-    const double x_new = 2 * s.x() - s.x_prev() - k_per_mass_ * s.vx() * h * h;
-    const double y_new = 2 * s.y() - s.y_prev() - (k_per_mass_ * s.vy() + g) * h * h;
-    return state_.advance(x_new, y_new);
-  }
-
- private:
-  double k_per_mass_;  // k/m, the same double in every step
-  VerletState state_;
-};
-
-// Drag force -k*|v|*v, position Verlet; the speed runs one step behind the
-// position like the velocity, and the first step uses the entered speed.
-class QuadraticDragVerlet {
- public:
-  QuadraticDragVerlet(double mass, double speed, double angle, double k, double dt)
-      : k_per_mass_(k / mass), state_(speed, angle, dt), v_(speed) {}
-
-  [[nodiscard]] double dt() const { return state_.dt(); }
-  [[nodiscard]] const VerletState& state() const { return state_; }
-  [[nodiscard]] double speed() const { return v_; }
-
-  // The position one step of dt() later.
-  Position step() {
-    const VerletState& s = state_;
-    const double h = s.dt();
-    const double x_new = 2 * s.x() - s.x_prev() - k_per_mass_ * s.vx() * v_ * h * h;
-    const double y_new = 2 * s.y() - s.y_prev() - (k_per_mass_ * s.vy() * v_ + g) * h * h;
-    const Position p = state_.advance(x_new, y_new);
-    v_ = std::sqrt(state_.vx() * state_.vx() + state_.vy() * state_.vy());
-    return p;
-  }
-
- private:
-  double k_per_mass_;
-  VerletState state_;
-  double v_;
-};
+// How long the drag-free flight lasts: 2 speed sin(angle) / g, the time it
+// takes to come back to the launch height.
+inline double free_flight_time(double speed, double angle) {
+  return 2 * speed * std::sin(angle) / g;
+}
 
 }  // namespace trajectory

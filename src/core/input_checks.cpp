@@ -1,0 +1,85 @@
+#include "input_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "trajectory_models.h"
+#include "trajectory_table.h"
+
+namespace trajectory {
+namespace {
+
+// The drag per second that a Verlet step of the law must resolve.
+double drag_rate(Drag drag, const Inputs& in) {
+  const double k_per_mass = drag_coefficient(drag, in) / in.mass;
+  switch (drag) {
+    case Drag::kLinear:
+      return LinearDrag{k_per_mass}.rate(in.speed);
+    case Drag::kQuadratic:
+      return QuadraticDrag{k_per_mass}.rate(in.speed);
+    case Drag::kNone:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::vector<Warning> check_inputs(const Inputs& in, std::uint64_t max_bytes) {
+  std::vector<Warning> warnings;
+  const double sine = std::sin(in.angle);
+  // 180 degrees become a double whose sine is 1e-16, not 0: a throw along
+  // the ground all the same.
+  const bool flies = in.speed * sine > 0 && std::fabs(sine) > 1e-12;
+  const bool forward = in.dt > 0;
+  if (!flies) warnings.push_back({.concern = Concern::kNoFlight});
+  if (in.dt < 0) warnings.push_back({.concern = Concern::kNegativeStep, .value = in.dt});
+  if (in.mass < 0) warnings.push_back({.concern = Concern::kNegativeMass, .value = in.mass});
+  // Each drag law once, in the order the problems first use it.
+  for (auto p = kProblems.begin(); p != kProblems.end(); ++p) {
+    const bool first = std::none_of(kProblems.begin(), p, [p](const Problem& q) {
+      return q.drag == p->drag;
+    });
+    const double k = drag_coefficient(p->drag, in);
+    if (first && p->drag != Drag::kNone && k < 0) {
+      warnings.push_back({.concern = Concern::kNegativeDrag, .drag = p->drag, .value = k});
+    }
+  }
+  if (!flies || !forward) return warnings;  // no step could make these tables sound
+
+  for (const Problem& p : kProblems) {
+    if (p.method != Method::kVerlet) continue;
+    const double rate = drag_rate(p.drag, in);
+    if (rate * in.dt > kStiffness) {
+      warnings.push_back({.concern = Concern::kStiffVerlet,
+                          .problem = p.number,
+                          .drag = p.drag,
+                          .value = rate * in.dt,
+                          .dt = in.dt,
+                          .better_dt = kStiffness / rate});
+    }
+  }
+
+  // The drag-free flight is the yardstick of every table's length.
+  for (const Problem& p : kProblems) {
+    if (p.drag != Drag::kNone || p.method != Method::kClosedForm) continue;
+    const double flight = free_flight_time(in.speed, in.angle);
+    const double rows = grid_rows(flight, in.dt);
+    if (std::isfinite(flight) && rows < kFewestRows) {
+      warnings.push_back({.concern = Concern::kFewRows,
+                          .problem = p.number,
+                          .value = rows,
+                          .dt = in.dt,
+                          .better_dt = flight / kFewestRows,
+                          .flight = flight});
+    }
+    const std::optional<double> expected = expected_rows(p, in);
+    if (expected && table::cannot_fit(*expected, max_bytes)) {
+      warnings.push_back({.concern = Concern::kTooLong, .problem = p.number, .value = *expected});
+    }
+  }
+  return warnings;
+}
+
+}  // namespace trajectory

@@ -1,0 +1,45 @@
+// What the six numbers make of the tables, known before the first row: the
+// inputs that give tables without meaning, steps too large for the drag or
+// for the flight, a table too long for its file.  The program warns of each
+// and still writes the tables as asked.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "inputs.h"
+#include "table_format.h"
+#include "trajectory_problems.h"
+
+namespace trajectory {
+
+enum class Concern {
+  kNoFlight,      // the launch is not upwards: every table holds the launch row only
+  kNegativeStep,  // dt < 0: time runs backwards
+  kNegativeMass,  // no such body; the drag of every problem with drag changes sign
+  kNegativeDrag,  // a drag law's coefficient < 0: the air pushes instead of braking
+  kStiffVerlet,   // a Verlet problem's drag per step above kStiffness
+  kFewRows,       // a table of known length will have fewer than kFewestRows rows
+  kTooLong,       // a table of known length cannot fit its file's size limit
+};
+
+// Above this drag per step (|k/m|*dt, or |k/m|*v*dt) the Verlet tables
+// part visibly from the exact solution; near 2 the scheme turns unstable.
+inline constexpr double kStiffness = 0.1;
+inline constexpr int kFewestRows = 10;
+
+struct Warning {
+  Concern concern = Concern::kNoFlight;
+  int problem = 0;         // kStiffVerlet, kFewRows, kTooLong: the problem concerned
+  Drag drag = Drag::kNone;  // kNegativeDrag, kStiffVerlet: the drag law
+  double value = 0;        // the quantity concerned: the input, the drag per step, the rows
+  double dt = 0;           // kStiffVerlet, kFewRows: the step entered
+  double better_dt = 0;    // kStiffVerlet, kFewRows: the largest step that would do
+  double flight = 0;       // kFewRows: the flight time
+};
+
+// The warnings for these inputs, in the order they are to be shown; none
+// for sound inputs.
+std::vector<Warning> check_inputs(const Inputs& in, std::uint64_t max_bytes = table::kMaxFileBytes);
+
+}  // namespace trajectory

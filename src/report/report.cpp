@@ -1,0 +1,195 @@
+#include "report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "catalogue.h"
+#include "number_input.h"
+#include "number_text.h"
+#include "system_reason.h"
+#include "template_fill.h"
+#include "version.h"
+
+namespace report {
+namespace {
+
+using template_fill::fill;
+
+constexpr std::uint64_t kMebibyte = std::uint64_t{1} << 20;
+
+// An input as typed, near enough: six significant digits.
+std::string input_value(double value) { return number_text::significant(value, 6); }
+
+// A quantity of a warning: three significant digits.
+std::string quantity(double value) { return number_text::significant(value, 3); }
+
+// A step to advise: value rounded down to three significant digits, so
+// that it does what it is advised for.
+std::string step_at_most(double value) {
+  if (!(value > 0) || !std::isfinite(value)) return quantity(value);
+  const double unit = std::pow(10.0, std::floor(std::log10(value)) - 2);
+  return quantity(std::floor(value / unit * (1 + 1e-12)) * unit);
+}
+
+// "в задаче 4", "в задачах 2 и 3": the problems that satisfy `concerned`.
+template <class Predicate>
+std::string in_problems(Predicate concerned) {
+  std::vector<int> numbers;
+  for (const trajectory::Problem& p : trajectory::kProblems) {
+    if (concerned(p)) numbers.push_back(p.number);
+  }
+  const std::string list = number_list(numbers);
+  return fill(numbers.size() == 1 ? texts::kInProblem : texts::kInProblems, {{"list", list}});
+}
+
+std::string_view law_name(trajectory::Drag drag) {
+  return drag == trajectory::Drag::kQuadratic ? texts::kQuadraticLaw : texts::kLinearLaw;
+}
+
+std::string_view law_measure(trajectory::Drag drag) {
+  return drag == trajectory::Drag::kQuadratic ? texts::kQuadraticMeasure : texts::kLinearMeasure;
+}
+
+}  // namespace
+
+std::string not_a_number(std::string_view token, quoting::Source source) {
+  return fill(texts::kNotANumber, {{"token", quoting::quoted(token, source)}});
+}
+
+std::string token_too_long() {
+  return fill(texts::kTokenTooLong, {{"max", std::to_string(input::kMaxTokenLength)}});
+}
+
+std::string help() {
+  std::string tables;
+  for (const trajectory::Problem& p : trajectory::kProblems) {
+    tables += fill(texts::kHelpTable, {{"file", p.file_name}, {"model", p.help}});
+  }
+  return fill(texts::kHelp, {{"tables", tables}});
+}
+
+std::string version(std::string_view program) {
+  return fill(texts::kVersion, {{"program", program}, {"version", kVersion}});
+}
+
+std::string refused_argument(std::string_view program, std::string_view argument,
+                             quoting::Source source) {
+  return fill(texts::kRefusedArgument,
+              {{"argument", quoting::quoted(argument, source)}, {"program", program}});
+}
+
+std::string size_text(std::uint64_t bytes) {
+  constexpr std::uint64_t kGibibyte = std::uint64_t{1} << 30;
+  if (bytes >= kGibibyte && bytes % kGibibyte == 0) {
+    return fill(texts::kGibibytes, {{"n", std::to_string(bytes / kGibibyte)}});
+  }
+  return fill(texts::kBytes, {{"n", std::to_string(bytes)}});
+}
+
+std::string number_list(std::span<const int> numbers) {
+  std::string list;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) list += i + 1 == numbers.size() ? texts::kListLast : texts::kListSeparator;
+    list += std::to_string(numbers[i]);
+  }
+  return list;
+}
+
+std::string too_long_warning(int number, double rows, std::uint64_t max_bytes) {
+  return fill(texts::kTooLong, {{"n", std::to_string(number)},
+                                {"rows", quantity(rows)},
+                                {"size", size_text(max_bytes)}});
+}
+
+std::string warning(const trajectory::Warning& w, std::uint64_t max_bytes) {
+  using trajectory::Concern;
+  using trajectory::Drag;
+  using trajectory::Problem;
+  switch (w.concern) {
+    case Concern::kNoFlight:
+      return std::string(texts::kNoFlight);
+    case Concern::kNegativeStep:
+      return fill(texts::kNegativeStep, {{"dt", input_value(w.value)}});
+    case Concern::kNegativeMass:
+      return fill(texts::kNegativeMass,
+                  {{"mass", input_value(w.value)},
+                   {"problems", in_problems([](const Problem& p) { return p.drag != Drag::kNone; })}});
+    case Concern::kNegativeDrag:
+      return fill(texts::kNegativeDrag,
+                  {{"law", law_name(w.drag)},
+                   {"k", input_value(w.value)},
+                   {"problems", in_problems([&w](const Problem& p) { return p.drag == w.drag; })}});
+    case Concern::kStiffVerlet:
+      return fill(texts::kStiffStep, {{"n", std::to_string(w.problem)},
+                                      {"dt", input_value(w.dt)},
+                                      {"measure", law_measure(w.drag)},
+                                      {"value", quantity(w.value)},
+                                      {"limit", quantity(trajectory::kStiffness)},
+                                      {"better", step_at_most(w.better_dt)}});
+    case Concern::kFewRows:
+      return fill(texts::kFewRows,
+                  {{"dt", input_value(w.dt)},
+                   {"n", std::to_string(w.problem)},
+                   {"rows", number_text::counted(static_cast<std::uint64_t>(w.value), texts::kRows)},
+                   {"flight", quantity(w.flight)},
+                   {"better", step_at_most(w.better_dt)},
+                   {"fewest", std::to_string(trajectory::kFewestRows)}});
+    case Concern::kTooLong:
+      return too_long_warning(w.problem, w.value, max_bytes);
+  }
+  return {};
+}
+
+Message table_ending(int number, const table::Outcome& outcome) {
+  const trajectory::Problem& p = trajectory::problem(number);
+  const std::string n = std::to_string(number);
+  switch (outcome.ending) {
+    case table::Ending::kComplete:
+      return {console::Stream::kOut, fill(texts::kSolved, {{"n", n}, {"file", p.file_name}})};
+    case table::Ending::kCut:
+      return {console::Stream::kErr,
+              fill(texts::kCut,
+                   {{"n", n}, {"file", p.file_name}, {"size", size_text(outcome.max_bytes)}})};
+    case table::Ending::kFailed:
+      break;
+  }
+  return {console::Stream::kErr,
+          file_error(outcome.failed == table::Operation::kCreate ? texts::kCannotCreate
+                                                                 : texts::kCannotWrite,
+                     p.file_name, outcome.error_number)};
+}
+
+std::string file_error(std::string_view what, std::string_view name, int error_number) {
+  const std::string reason =
+      error_number != 0 ? fill(texts::kReason, {{"reason", system_reason::text(error_number)}})
+                        : std::string();
+  return fill(what, {{"file", name}, {"reason", reason}});
+}
+
+std::string progress_line(std::span<const TableProgress> tables) {
+  std::string line;
+  int number = 0;
+  for (const TableProgress& table : tables) {
+    std::string state;
+    if (table.done) {
+      state = texts::kProgressDone;
+    } else if (table.expected_rows && *table.expected_rows >= 1) {
+      // Whichever comes first, the landing or the size limit, ends it.
+      const double of_rows = static_cast<double>(table.rows) / *table.expected_rows;
+      const double of_bytes =
+          static_cast<double>(table.bytes) / static_cast<double>(table.max_bytes);
+      const double percent = std::min(99.0, std::floor(100 * std::max(of_rows, of_bytes)));
+      state = fill(texts::kProgressPercent,
+                   {{"percent", std::to_string(static_cast<int>(percent))}});
+    } else {
+      state = fill(texts::kProgressMebibytes, {{"written", std::to_string(table.bytes / kMebibyte)},
+                                               {"limit", std::to_string(table.max_bytes / kMebibyte)}});
+    }
+    line += fill(texts::kProgressTable, {{"n", std::to_string(++number)}, {"state", state}});
+  }
+  return fill(texts::kProgress, {{"tables", line}});
+}
+
+}  // namespace report

@@ -1,0 +1,256 @@
+// Every text that the two programs show, in one place and in UTF-8: the
+// dialogue, the warnings, the reports, the reasons, both helps, the plot's
+// summary, its picture and its spreadsheet header.  Gaps in braces are
+// filled by template_fill ("Задача {n} решена"); the console and the files
+// turn the texts into their encoding where they leave the program.
+//
+// The texts users know by heart stay exactly as they have always been, to
+// the byte: the prompts (the space before the first line break, the wording
+// "скорость ветра"), the completion messages, the pause.  A translation
+// replaces this file; the titles of the tables and the models' names live
+// with the problems (trajectory_problems.h), since the files are read back
+// by their titles.
+#pragma once
+
+#include <string_view>
+
+#include "plural.h"
+
+namespace texts {
+
+using Text = std::string_view;
+
+// ---- Shared by both programs ----------------------------------------------
+
+inline constexpr Text kOpenQuote = "«";
+inline constexpr Text kCloseQuote = "»";
+inline constexpr Text kEllipsis = "…";
+
+inline constexpr Text kVersion = "{program} {version}\n";
+inline constexpr Text kRefusedArgument =
+    "Ошибка: непонятный аргумент {argument}. Справка: {program} --help\n";
+
+// A file the system refused; {reason} is kReason or nothing.
+inline constexpr Text kCannotCreate = "Ошибка: не удалось создать файл {file}{reason}\n";
+inline constexpr Text kCannotWrite = "Ошибка: не удалось записать файл {file}{reason}\n";
+inline constexpr Text kCannotOpen = "Ошибка: не удалось открыть файл {file}{reason}\n";
+inline constexpr Text kCannotRead = "Ошибка: не удалось прочитать файл {file}{reason}\n";
+inline constexpr Text kReason = ": {reason}";
+
+// The system's reasons that users meet with files.
+inline constexpr Text kNoEntry = "нет такого файла или папки";
+inline constexpr Text kAccess = "нет прав доступа";
+inline constexpr Text kNotPermitted = "операция не разрешена";
+inline constexpr Text kIsDirectory = "это папка";
+inline constexpr Text kNotDirectory = "часть пути не является папкой";
+inline constexpr Text kNoSpace = "на диске не осталось места";
+inline constexpr Text kReadOnly = "файловая система доступна только для чтения";
+inline constexpr Text kTooBig = "файл слишком велик";
+inline constexpr Text kQuota = "превышена дисковая квота";
+inline constexpr Text kTooManyOpen = "открыто слишком много файлов";
+inline constexpr Text kNameTooLong = "слишком длинное имя файла";
+inline constexpr Text kInputOutput = "ошибка ввода-вывода";
+inline constexpr Text kLoop = "слишком много символических ссылок";
+
+inline constexpr Text kGibibytes = "{n} ГиБ";
+inline constexpr Text kBytes = "{n} байт";
+
+// A list of problems: "2", "2 и 3", "2, 3 и 4".
+inline constexpr Text kListSeparator = ", ";
+inline constexpr Text kListLast = " и ";
+
+// ---- trajectory -------------------------------------------------------------
+
+inline constexpr Text kAskMass = "Введите массу тела в кг. \n";
+inline constexpr Text kAskSpeed = "Введите скорость броска в м/с.\n";
+inline constexpr Text kAskAngle = "Введите угол броска в градусах.\n";
+inline constexpr Text kAskLinear =
+    "Введите коэффициент пропорциональности скорость ветра при линейной зависимости.\n";
+inline constexpr Text kAskQuadratic =
+    "Введите коэффициент пропорциональности скорость ветра при квадратичной зависимости.\n";
+inline constexpr Text kAskStep = "Введите величину изменения времени (dt) в секундах.\n";
+inline constexpr Text kPauseInvitation = "Для продолжения нажмите любую клавишу . . . ";
+
+inline constexpr Text kHelp =
+    "Использование: trajectory [--help | --version]\n"
+    "\n"
+    "Таблицы полёта тела, брошенного с земли под углом к горизонту. Программа спрашивает\n"
+    "шесть чисел: массу тела (кг), скорость броска (м/с), угол броска (градусы),\n"
+    "коэффициенты линейного (кг/с) и квадратичного (кг/м) сопротивления воздуха и шаг\n"
+    "по времени dt (с), и записывает в текущую папку четыре таблицы (Windows-1251):\n"
+    "{tables}"
+    "\n"
+    "Числа вводятся с запятой или с точкой (12,5 или 12.5), без единиц измерения;\n"
+    "можно все шесть в одной строке, из файла или из канала:\n"
+    "  echo 1 20 45 0,1 0,01 0,01 | trajectory\n"
+    "  trajectory < числа.txt\n"
+    "\n"
+    "Коды завершения:\n"
+    "  0  все четыре таблицы полные\n"
+    "  1  ввод закончился раньше шестого числа; файлы не тронуты\n"
+    "  2  таблица обрезана на пределе 1 ГиБ или не записана\n"
+    "  3  неверные аргументы командной строки; файлы не тронуты\n"
+    "\n"
+    "  -h, --help     эта справка\n"
+    "  -V, --version  версия программы\n";
+inline constexpr Text kHelpTable = "  {file}  {model}\n";
+
+inline constexpr Text kNotANumber =
+    "Ошибка: {token} — не число. Введите число, например 12,5 или 12.5, без единиц измерения.\n";
+inline constexpr Text kTokenTooLong =
+    "Ошибка: это не число: в нём больше {max} знаков. Введите число, например 12,5 или 12.5, без "
+    "единиц измерения.\n";
+inline constexpr Text kZeroMass =
+    "Ошибка: масса тела должна быть отлична от нуля: при нулевой массе точное решение с "
+    "сопротивлением воздуха не определено, и тело никогда не упадёт.\n";
+inline constexpr Text kZeroStep =
+    "Ошибка: шаг по времени dt должен быть отличен от нуля: при нулевом шаге время не идёт, и "
+    "таблицы были бы бесконечными.\n";
+inline constexpr Text kInputEnded =
+    "Ошибка: ввод закончился раньше, чем были введены все шесть чисел. Файлы с ответами не "
+    "созданы.\n";
+
+// How a table ended.
+inline constexpr Text kSolved = "Задача {n} решена. Ответ в файле {file}\n";
+inline constexpr Text kCut =
+    "Задача {n} не решена до конца: файл {file} достиг предельного размера {size}, и таблица в "
+    "нём обрезана.\n";
+
+// The warnings before the tables.  {problems} is kInProblem or kInProblems.
+inline constexpr Text kInProblem = "в задаче {list}";
+inline constexpr Text kInProblems = "в задачах {list}";
+inline constexpr Text kNoFlight =
+    "Предупреждение: бросок не направлен вверх (вертикальная составляющая скорости не больше "
+    "нуля): тело сразу оказывается на земле, и в каждой таблице будет только строка старта. "
+    "Введите угол между 0 и 180 градусами и скорость больше нуля.\n";
+inline constexpr Text kNegativeStep =
+    "Предупреждение: шаг по времени dt = {dt} с отрицателен: время в таблицах идёт назад, и они "
+    "не описывают полёт. Введите dt больше нуля.\n";
+inline constexpr Text kNegativeMass =
+    "Предупреждение: масса тела {mass} кг отрицательна: такого тела не бывает, и {problems} "
+    "сопротивление воздуха меняет знак. Введите массу больше нуля.\n";
+inline constexpr Text kNegativeDrag =
+    "Предупреждение: коэффициент {law} сопротивления {k} отрицателен: {problems} воздух не "
+    "тормозит тело, а разгоняет его. Введите коэффициент не меньше нуля.\n";
+inline constexpr Text kLinearLaw = "линейного";
+inline constexpr Text kQuadraticLaw = "квадратичного";
+inline constexpr Text kStiffStep =
+    "Предупреждение: в задаче {n} шаг dt = {dt} с велик для сопротивления воздуха: {measure} = "
+    "{value}, больше {limit}, и метод Верле заметно отходит от точного решения (а при значениях "
+    "больше 2 неустойчив). Возьмите dt не больше {better} с.\n";
+inline constexpr Text kLinearMeasure = "|k/m|·dt";
+inline constexpr Text kQuadraticMeasure = "|k/m|·v·dt";
+inline constexpr Text kFewRows =
+    "Предупреждение: шаг dt = {dt} с велик для полёта: в таблице задачи {n} будет всего {rows} "
+    "(полёт без сопротивления воздуха длится {flight} с). Возьмите dt не больше {better} с, "
+    "чтобы строк было больше {fewest}.\n";
+inline constexpr Text kTooLong =
+    "Предупреждение: в таблице задачи {n} было бы около {rows} строк, больше, чем помещается в "
+    "файл предельного размера {size}; она будет обрезана. С шагом dt побольше таблица будет "
+    "полной.\n";
+inline constexpr plural::Forms kRows = {"строка", "строки", "строк"};
+
+// The progress line of a long run.
+inline constexpr Text kProgress = "Запись таблиц:{tables}";
+inline constexpr Text kProgressTable = "  {n}) {state}";
+inline constexpr Text kProgressDone = "готово";
+inline constexpr Text kProgressPercent = "{percent} %";
+inline constexpr Text kProgressMebibytes = "{written}/{limit} МиБ";
+
+// ---- trajectory-plot --------------------------------------------------------
+
+inline constexpr Text kPlotHelp =
+    "Использование: trajectory-plot [-o ФАЙЛ] [--csv ФАЙЛ] [ПАПКА...]\n"
+    "               trajectory-plot --help | --version\n"
+    "\n"
+    "Читает таблицы {tables}, которые пишет trajectory, из каждой\n"
+    "ПАПКИ (без папок - из текущей) и рисует их одним рисунком SVG: траектории y(x) в\n"
+    "одном масштабе по обеим осям, значок на наибольшей высоте каждой модели, а под\n"
+    "ними, где у задач {verlet} и {exact} общая сетка времени, расстояние между точками метода\n"
+    "Верле и точного решения в зависимости от t. На экран выводится сводка: у каждой\n"
+    "таблицы время полёта и дальность (точка падения между строками), наибольшая\n"
+    "высота и её время, число строк и чем таблица кончается; для каждой папки -\n"
+    "наибольшее отклонение метода Верле, а между соседними папками - наблюдаемый\n"
+    "порядок метода log(e1/e2)/log(dt1/dt2).\n"
+    "\n"
+    "  -o ФАЙЛ     рисунок в ФАЙЛ (без этого - trajectories.svg в текущей папке)\n"
+    "  --csv ФАЙЛ  ещё и таблицы одним файлом CSV для Excel и LibreOffice: UTF-8,\n"
+    "              поля через \";\", десятичная запятая; строка на момент времени\n"
+    "  -h, --help     эта справка\n"
+    "  -V, --version  версия программы\n"
+    "\n"
+    "Коды завершения:\n"
+    "  0  всё нарисовано и записано\n"
+    "  1  ни одна таблица не прочитана или рисунок не записан (файла не остаётся)\n"
+    "  2  рисунок записан, но каких-то таблиц нет, они не читаются или не записан CSV\n"
+    "  3  неверные аргументы командной строки; ничего не записано\n";
+// The tables of a run, first to last: "problem1.txt - problem4.txt".
+inline constexpr Text kTableRange = "{first} - {last}";
+
+inline constexpr Text kNotATable = "Ошибка: файл {file} не похож на таблицу траектории: строка {line}\n";
+inline constexpr Text kNoTables =
+    "Ошибка: в текущей папке нет ни одной таблицы {tables}; рисунок не создан.\n";
+inline constexpr Text kNoTablesIn =
+    "Ошибка: в указанных папках нет ни одной таблицы {tables}; рисунок не создан.\n";
+inline constexpr Text kPictureWritten = "Рисунок траекторий записан в файл {file}\n";
+inline constexpr Text kCsvWritten = "Таблицы для электронной таблицы записаны в файл {file}\n";
+inline constexpr Text kCsvTooLong =
+    "Предупреждение: в файле CSV больше 1 048 576 строк, а Excel и LibreOffice показывают только "
+    "первые 1 048 576. С шагом dt побольше таблицы поместятся.\n";
+inline constexpr Text kNotAFolder = "Ошибка: {dir} - не папка. Справка: {program} --help\n";
+inline constexpr Text kNeedsValue = "Ошибка: после {option} нужно имя файла. Справка: {program} --help\n";
+
+// The summary, on the console and in the picture.  Each table's line, and
+// its shorter form for the legend.
+inline constexpr Text kSummaryLine = "{indent}Задача {n}. {model}: {summary}.\n";
+inline constexpr Text kIndent = "  ";
+inline constexpr Text kModelSummary = "{model}: {summary}";
+inline constexpr Text kApex = "наибольшая высота {y} м при t = {t} с";
+inline constexpr Text kApexBrief = "высота {y} м при t = {t} с";
+inline constexpr Text kLanded = "полёт {flight} с, дальность {range} м, {apex}; {rows}, до приземления";
+inline constexpr Text kLandedBrief = "полёт {flight} с, дальность {range} м, {apex}, {rows}";
+inline constexpr Text kLaunchOnly = "только строка старта: тело не поднялось над землёй";
+inline constexpr Text kLaunchOnlyBrief = "только строка старта";
+inline constexpr Text kNonFinite = "строки после t = {last} с не числа, дальности нет; до того {apex}, {rows}";
+inline constexpr Text kNonFiniteBrief = "не числа после t = {last} с, дальности нет; {apex}, {rows}";
+inline constexpr Text kCutTable =
+    "таблица обрезана на пределе размера файла при t = {last} с, дальности нет; {apex}, {rows}";
+inline constexpr Text kCutTableBrief = "обрезана при t = {last} с, дальности нет; {apex}, {rows}";
+inline constexpr Text kTwoRows = "всего 2 строки: по ним точку падения не найти; {apex}";
+inline constexpr Text kTwoRowsBrief = "всего 2 строки, точку падения не найти; {apex}";
+inline constexpr Text kInFlight = "таблица кончается в воздухе при t = {last} с, дальности нет; {apex}, {rows}";
+inline constexpr Text kInFlightBrief = "кончается в воздухе при t = {last} с; {apex}, {rows}";
+inline constexpr Text kNoTable = "нет таблицы";
+inline constexpr Text kDeviation =
+    "Метод Верле против точного решения (задача {verlet} против задачи {exact}): наибольшее "
+    "расстояние {distance} м при t = {t} с";
+inline constexpr Text kDeviationLine = "{indent}{deviation}.\n";
+inline constexpr Text kRunHeading = "Папка {dir}";
+inline constexpr Text kRunHeadingStep = "Папка {dir}, dt = {dt} с";
+inline constexpr Text kRunHeadingLine = "{heading}:\n";
+inline constexpr Text kOrder = "Наблюдаемый порядок метода Верле между dt = {dt1} и {dt2} с: {order}.\n";
+inline constexpr Text kOrderUndefined = "не определён";
+
+// The picture.
+inline constexpr Text kPictureTitle = "Полёт тела, брошенного под углом к горизонту: четыре модели";
+inline constexpr Text kPictureDescription =
+    "Траектории y(x) четырёх моделей в одном масштабе по обеим осям: без сопротивления воздуха, "
+    "линейное сопротивление (метод Верле и точное решение), квадратичное сопротивление (метод "
+    "Верле).";
+inline constexpr Text kDescriptionSentence = " {sentence}.";
+inline constexpr Text kAxisX = "x, м";
+inline constexpr Text kAxisY = "y, м";
+inline constexpr Text kAxisT = "t, с";
+inline constexpr Text kAxisDistance = "расстояние, м";
+inline constexpr Text kDeviationPanel =
+    "Метод Верле против точного решения: расстояние между точками задач {verlet} и {exact}";
+inline constexpr Text kLegendNote =
+    "Значки на кривых — наибольшая высота. Масштаб по осям x и y одинаков.";
+
+// The spreadsheet's header.
+inline constexpr Text kCsvRun = "{run}: {column}";
+inline constexpr Text kCsvTime = "t, с";
+inline constexpr Text kCsvX = "x{n}, м";
+inline constexpr Text kCsvY = "y{n}, м";
+
+}  // namespace texts
