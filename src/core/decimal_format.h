@@ -30,7 +30,7 @@ namespace detail {
 inline constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536"
     "37383940414243444546474849505152535455565758596061626364656667686970717273"
-    "74757677787980818283848586878889909192939495969798990";
+    "7475767778798081828384858687888990919293949596979899";
 
 inline void write_pair(char* out, unsigned value) {
   std::memcpy(out, kDigitPairs + std::size_t{2} * value, 2);
@@ -55,6 +55,8 @@ inline char* write_unsigned(char* out, std::uint64_t value) {
   std::memcpy(out, p, length);
   return out + length;
 }
+
+static_assert(sizeof kDigitPairs == 2 * 100 + 1, "the pairs 00 to 99 and the terminating zero");
 
 }  // namespace detail
 

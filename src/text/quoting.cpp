@@ -1,12 +1,13 @@
 #include "quoting.h"
 
+#include "catalogue.h"
 #include "cp1251.h"
 #include "utf8.h"
 
 namespace quoting {
 
 std::string quoted(std::string_view token, Source source) {
-  std::string text = "«";
+  std::string text(texts::kOpenQuote);
   auto escape = [&text](unsigned char byte) {
     constexpr char kHex[] = "0123456789ABCDEF";
     text += "\\x";
@@ -47,8 +48,8 @@ std::string quoted(std::string_view token, Source source) {
     }
     i += c.length;
   }
-  if (i < token.size()) text += "…";
-  text += "»";
+  if (i < token.size()) text += texts::kEllipsis;
+  text += texts::kCloseQuote;
   return text;
 }
 
