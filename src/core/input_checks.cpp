@@ -4,27 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "trajectory_models.h"
 #include "trajectory_table.h"
 
 namespace trajectory {
-namespace {
-
-// The drag per second that a Verlet step of the law must resolve.
-double drag_rate(Drag drag, const Inputs& in) {
-  const double k_per_mass = drag_coefficient(drag, in) / in.mass;
-  switch (drag) {
-    case Drag::kLinear:
-      return LinearDrag{k_per_mass}.rate(in.speed);
-    case Drag::kQuadratic:
-      return QuadraticDrag{k_per_mass}.rate(in.speed);
-    case Drag::kNone:
-      break;
-  }
-  return 0;
-}
-
-}  // namespace
 
 std::vector<Warning> check_inputs(const Inputs& in, std::uint64_t max_bytes) {
   std::vector<Warning> warnings;
@@ -36,21 +18,20 @@ std::vector<Warning> check_inputs(const Inputs& in, std::uint64_t max_bytes) {
   if (!flies) warnings.push_back({.concern = Concern::kNoFlight});
   if (in.dt < 0) warnings.push_back({.concern = Concern::kNegativeStep, .value = in.dt});
   if (in.mass < 0) warnings.push_back({.concern = Concern::kNegativeMass, .value = in.mass});
-  // Each drag law once, in the order the problems first use it.
-  for (auto p = kProblems.begin(); p != kProblems.end(); ++p) {
-    const bool first = std::none_of(kProblems.begin(), p, [p](const Problem& q) {
-      return q.drag == p->drag;
-    });
-    const double k = drag_coefficient(p->drag, in);
-    if (first && p->drag != Drag::kNone && k < 0) {
-      warnings.push_back({.concern = Concern::kNegativeDrag, .drag = p->drag, .value = k});
+  for (const DragLaw& law : kDragLaws) {
+    const bool used = std::any_of(kProblems.begin(), kProblems.end(),
+                                  [&law](const Problem& p) { return p.drag == law.drag; });
+    const double k = in.*(law.coefficient);
+    if (used && k < 0) {
+      warnings.push_back({.concern = Concern::kNegativeDrag, .drag = law.drag, .value = k});
     }
   }
   if (!flies || !forward) return warnings;  // no step could make these tables sound
 
   for (const Problem& p : kProblems) {
-    if (p.method != Method::kVerlet) continue;
-    const double rate = drag_rate(p.drag, in);
+    const DragLaw* const law = drag_law(p.drag);
+    if (p.method != Method::kVerlet || law == nullptr) continue;
+    const double rate = law->rate(drag_coefficient(p.drag, in) / in.mass, in.speed);
     if (rate * in.dt > kStiffness) {
       warnings.push_back({.concern = Concern::kStiffVerlet,
                           .problem = p.number,

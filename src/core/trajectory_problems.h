@@ -1,4 +1,5 @@
-// The problems the program solves, as one table: for each, its number, its
+// The problems the program solves, as one table (and the drag laws they
+// use, as another): for each, its number, its
 // file and title, its name in the summary and the picture, its colour,
 // marker and dash there, which drag law (and so which drag input) it uses,
 // whether it is a closed form or a Verlet stepper, and how its motion is
@@ -48,17 +49,41 @@ struct Problem {
   Tabulate tabulate;
 };
 
+// A drag law: the input that is its coefficient, the drag per second a
+// Verlet step of it must resolve, and its words in the warnings.
+struct DragLaw {
+  Drag drag;
+  double Inputs::*coefficient;
+  double (*rate)(double k_per_mass, double speed);
+  std::string_view adjective;  // "коэффициент линейного сопротивления"
+  std::string_view per_step;   // the drag per step as the warnings write it
+};
+
+inline constexpr std::array<DragLaw, 2> kDragLaws = {{
+    {.drag = Drag::kLinear,
+     .coefficient = &Inputs::kLinear,
+     .rate = [](double k_per_mass, double speed) { return LinearDrag{k_per_mass}.rate(speed); },
+     .adjective = "линейного",
+     .per_step = "|k/m|·dt"},
+    {.drag = Drag::kQuadratic,
+     .coefficient = &Inputs::kQuadratic,
+     .rate = [](double k_per_mass, double speed) { return QuadraticDrag{k_per_mass}.rate(speed); },
+     .adjective = "квадратичного",
+     .per_step = "|k/m|·v·dt"},
+}};
+
+// The law's row; none for Drag::kNone.
+constexpr const DragLaw* drag_law(Drag drag) {
+  for (const DragLaw& law : kDragLaws) {
+    if (law.drag == drag) return &law;
+  }
+  return nullptr;
+}
+
 // The drag coefficient of the law, from the inputs; 0 without drag.
 constexpr double drag_coefficient(Drag drag, const Inputs& in) {
-  switch (drag) {
-    case Drag::kLinear:
-      return in.kLinear;
-    case Drag::kQuadratic:
-      return in.kQuadratic;
-    case Drag::kNone:
-      break;
-  }
-  return 0;
+  const DragLaw* const law = drag_law(drag);
+  return law != nullptr ? in.*(law->coefficient) : 0;
 }
 
 // The frame into the file: the title, then every point of the motion as a

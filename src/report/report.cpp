@@ -45,11 +45,13 @@ std::string in_problems(Predicate concerned) {
 }
 
 std::string_view law_name(trajectory::Drag drag) {
-  return drag == trajectory::Drag::kQuadratic ? texts::kQuadraticLaw : texts::kLinearLaw;
+  const trajectory::DragLaw* const law = trajectory::drag_law(drag);
+  return law != nullptr ? law->adjective : std::string_view();
 }
 
 std::string_view law_measure(trajectory::Drag drag) {
-  return drag == trajectory::Drag::kQuadratic ? texts::kQuadraticMeasure : texts::kLinearMeasure;
+  const trajectory::DragLaw* const law = trajectory::drag_law(drag);
+  return law != nullptr ? law->per_step : std::string_view();
 }
 
 }  // namespace

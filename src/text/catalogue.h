@@ -7,9 +7,10 @@
 // The texts users know by heart stay exactly as they have always been, to
 // the byte: the prompts (the space before the first line break, the wording
 // "скорость ветра"), the completion messages, the pause.  A translation
-// replaces this file; the titles of the tables and the models' names live
-// with the problems (trajectory_problems.h), since the files are read back
-// by their titles.
+// replaces this file and the words kept with the problems in
+// trajectory_problems.h (the models' names, the drag laws' words); the
+// tables' titles there stay, since trajectory-plot knows a table by its
+// title.
 #pragma once
 
 #include <string_view>
@@ -116,7 +117,8 @@ inline constexpr Text kCut =
     "Задача {n} не решена до конца: файл {file} достиг предельного размера {size}, и таблица в "
     "нём обрезана.\n";
 
-// The warnings before the tables.  {problems} is kInProblem or kInProblems.
+// The warnings before the tables.  {problems} is kInProblem or kInProblems;
+// a drag law's {law} and {measure} are its words in the problems' table.
 inline constexpr Text kInProblem = "в задаче {list}";
 inline constexpr Text kInProblems = "в задачах {list}";
 inline constexpr Text kNoFlight =
@@ -132,14 +134,10 @@ inline constexpr Text kNegativeMass =
 inline constexpr Text kNegativeDrag =
     "Предупреждение: коэффициент {law} сопротивления {k} отрицателен: {problems} воздух не "
     "тормозит тело, а разгоняет его. Введите коэффициент не меньше нуля.\n";
-inline constexpr Text kLinearLaw = "линейного";
-inline constexpr Text kQuadraticLaw = "квадратичного";
 inline constexpr Text kStiffStep =
     "Предупреждение: в задаче {n} шаг dt = {dt} с велик для сопротивления воздуха: {measure} = "
     "{value}, больше {limit}, и метод Верле заметно отходит от точного решения (а при значениях "
     "больше 2 неустойчив). Возьмите dt не больше {better} с.\n";
-inline constexpr Text kLinearMeasure = "|k/m|·dt";
-inline constexpr Text kQuadraticMeasure = "|k/m|·v·dt";
 inline constexpr Text kFewRows =
     "Предупреждение: шаг dt = {dt} с велик для полёта: в таблице задачи {n} будет всего {rows} "
     "(полёт без сопротивления воздуха длится {flight} с). Возьмите dt не больше {better} с, "
