@@ -15,8 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const trajectory::Problem& problem =
-      trajectory::kProblems[data[0] % trajectory::kProblemCount];
+  const trajectory::Problem& problem = trajectory::kProblems[data[0] % trajectory::kProblemCount];
   // The bytes as a stream in memory (an empty one from a one-byte buffer
   // that is never read).
   static char empty = 0;

@@ -21,8 +21,8 @@ std::string step_text(double dt) { return number_text::significant(dt, 6); }
 }  // namespace
 
 std::string summary_text(const FlightSummary& s, bool brief) {
-  const std::string apex =
-      fill(brief ? texts::kApexBrief : texts::kApex, {{"y", value(s.apex_y)}, {"t", value(s.apex_t)}});
+  const std::string apex = fill(brief ? texts::kApexBrief : texts::kApex,
+                                {{"y", value(s.apex_y)}, {"t", value(s.apex_t)}});
   const std::string rows = number_text::counted(s.rows, texts::kRows);
   const std::string last = value(s.last_t);
   switch (s.end) {

@@ -45,10 +45,9 @@ std::string table_range() {
 
 std::string help() {
   const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair();
-  return fill(texts::kPlotHelp,
-              {{"tables", table_range()},
-               {"verlet", pair ? std::to_string(pair->verlet->number) : ""},
-               {"exact", pair ? std::to_string(pair->exact->number) : ""}});
+  return fill(texts::kPlotHelp, {{"tables", table_range()},
+                                 {"verlet", pair ? std::to_string(pair->verlet->number) : ""},
+                                 {"exact", pair ? std::to_string(pair->exact->number) : ""}});
 }
 
 // "what name: reason" on stderr; the reason only where the system gave one.
@@ -67,9 +66,8 @@ void report_reading(const fs::path& path, const plot::CurveReading& reading) {
       report_error(texts::kCannotRead, path, reading.error_number);
       return;
     case plot::ReadFailure::kNotATable:
-      say(console::Stream::kErr,
-          fill(texts::kNotATable,
-               {{"file", platform::path_text(path)}, {"line", std::to_string(reading.line)}}));
+      say(console::Stream::kErr, fill(texts::kNotATable, {{"file", platform::path_text(path)},
+                                                          {"line", std::to_string(reading.line)}}));
       return;
   }
 }
@@ -97,7 +95,9 @@ void say_summary(const std::vector<plot::Run>& runs) {
   const bool several = runs.size() > 1;
   const std::string_view indent = several ? texts::kIndent : std::string_view();
   for (const plot::Run& run : runs) {
-    if (several) say(console::Stream::kOut, fill(texts::kRunHeadingLine, {{"heading", plot::run_heading(run)}}));
+    if (several)
+      say(console::Stream::kOut,
+          fill(texts::kRunHeadingLine, {{"heading", plot::run_heading(run)}}));
     for (std::size_t i = 0; i < run.curves.size(); ++i) {
       if (!run.curves[i]) continue;
       say(console::Stream::kOut,
@@ -147,9 +147,9 @@ int main(int argc, char** argv) {
     const fs::path path = platform::argument_path(dir.c_str());
     std::error_code error;
     if (!fs::is_directory(path, error)) {
-      say(console::Stream::kErr, fill(texts::kNotAFolder,
-                                      {{"dir", quoting::quoted(dir, console::typed_encoding())},
-                                       {"program", kProgram}}));
+      say(console::Stream::kErr,
+          fill(texts::kNotAFolder,
+               {{"dir", quoting::quoted(dir, console::typed_encoding())}, {"program", kProgram}}));
       return kWrongArguments;
     }
     dirs.emplace_back(path);

@@ -200,12 +200,12 @@ std::string apex_marker(trajectory::Marker marker, double cx, double cy, std::st
     case trajectory::Marker::kDiamond:
       break;
   }
-  return element("polygon", {{"class", "apex"},
-                             {"points", number(cx) + "," + number(cy - 5) + " " + number(cx + 5) +
-                                            "," + number(cy) + " " + number(cx) + "," +
-                                            number(cy + 5) + " " + number(cx - 5) + "," +
-                                            number(cy)},
-                             {"fill", fill_colour}});
+  return element("polygon",
+                 {{"class", "apex"},
+                  {"points", number(cx) + "," + number(cy - 5) + " " + number(cx + 5) + "," +
+                                 number(cy) + " " + number(cx) + "," + number(cy + 5) + " " +
+                                 number(cx - 5) + "," + number(cy)},
+                  {"fill", fill_colour}});
 }
 
 // ---- Panels -----------------------------------------------------------------
@@ -338,8 +338,8 @@ std::optional<Panel> deviation_panel(const std::vector<Run>& runs, double top) {
   const double t_span = t_end > 0 ? t_end * 1.03 : 1;
   const double d_span = d_top > 0 ? d_top * 1.1 : 1;
   const double width = kWidth - kLeft - kRight;
-  return Panel{kLeft, top,    width,         kDeviationHeight,         0,
-               t_span, 0,     d_span,        width / t_span, kDeviationHeight / d_span};
+  return Panel{kLeft,  top, width,  kDeviationHeight, 0,
+               t_span, 0,   d_span, width / t_span,   kDeviationHeight / d_span};
 }
 
 // ---- Legend -----------------------------------------------------------------
@@ -403,18 +403,17 @@ std::string legend_svg(const std::vector<LegendLine>& lines, double top) {
                                 {"stroke-width", "2.5"},
                                 {"stroke-dasharray", std::string(line.dash)}});
         svg += apex_marker(line.problem->marker, kLeft + 23, y - 5, colour);
-        svg += element(
-            "text", {{"x", number(kLeft + 58)}, {"y", number(y)}, {"font-size", "12"}}, line.text);
+        svg += element("text", {{"x", number(kLeft + 58)}, {"y", number(y)}, {"font-size", "12"}},
+                       line.text);
         break;
       }
       case LegendLine::Kind::kDeviation:
-        svg += element(
-            "text", {{"x", number(kLeft + 58)}, {"y", number(y)}, {"font-size", "12"}}, line.text);
+        svg += element("text", {{"x", number(kLeft + 58)}, {"y", number(y)}, {"font-size", "12"}},
+                       line.text);
         break;
       case LegendLine::Kind::kNote:
         svg += element(
-            "text",
-            {{"x", number(kLeft)}, {"y", number(y)}, {"fill", "#555"}, {"font-size", "13"}},
+            "text", {{"x", number(kLeft)}, {"y", number(y)}, {"fill", "#555"}, {"font-size", "13"}},
             line.text);
         break;
     }
@@ -460,15 +459,14 @@ std::string curves_svg(const std::vector<Run>& runs, const Panel& panel) {
       const std::string colour(p.colour);
       svg += open_tag("g", {{"id", "curve" + std::to_string(r + 1) + "_" + std::to_string(i + 1)},
                             {"clip-path", "url(#plot)"}});
-      svg += element("polyline",
-                     {{"fill", "none"},
-                      {"stroke", colour},
-                      {"stroke-width", "2"},
-                      {"stroke-linejoin", "round"},
-                      {"stroke-dasharray", std::string(dash_of(r, p, several))},
-                      {"points", panel.points(curve->points, [](const Point& q) {
-                         return std::pair{q.x, q.y};
-                       })}});
+      svg += element("polyline", {{"fill", "none"},
+                                  {"stroke", colour},
+                                  {"stroke-width", "2"},
+                                  {"stroke-linejoin", "round"},
+                                  {"stroke-dasharray", std::string(dash_of(r, p, several))},
+                                  {"points", panel.points(curve->points, [](const Point& q) {
+                                     return std::pair{q.x, q.y};
+                                   })}});
       const FlightSummary& s = curve->summary;
       if (std::isfinite(s.apex_x) && std::isfinite(s.apex_y)) {
         svg += apex_marker(p.marker, panel.sx(s.apex_x), panel.sy(s.apex_y), colour);
@@ -485,23 +483,22 @@ std::string deviations_svg(const std::vector<Run>& runs, const Panel& panel) {
   const std::string verlet = pair ? std::to_string(pair->verlet->number) : "";
   const std::string exact = pair ? std::to_string(pair->exact->number) : "";
   std::string svg = element(
-      "text",
-      {{"x", number(panel.left)}, {"y", number(panel.top - 10)}, {"font-weight", "bold"}},
+      "text", {{"x", number(panel.left)}, {"y", number(panel.top - 10)}, {"font-weight", "bold"}},
       fill(texts::kDeviationPanel, {{"verlet", verlet}, {"exact", exact}}));
   svg += panel.axes(nice_step(panel.x1, 10), nice_step(panel.y1, 5));
   svg += panel.names(texts::kAxisT, texts::kAxisDistance, 44);
   const bool several = runs.size() > 1;
   for (std::size_t r = 0; r < runs.size(); ++r) {
     if (!runs[r].deviation) continue;
-    svg += element(
-        "polyline",
-        {{"id", "deviation" + std::to_string(r + 1)},
-         {"fill", "none"},
-         {"stroke", pair ? std::string(pair->verlet->colour) : std::string()},
-         {"stroke-width", "2"},
-         {"stroke-dasharray", several ? std::string(kRunDash[r % kRunDash.size()]) : ""},
-         {"points", panel.points(runs[r].deviation->points,
-                                 [](const Point& q) { return std::pair{q.t, q.y}; })}});
+    svg += element("polyline",
+                   {{"id", "deviation" + std::to_string(r + 1)},
+                    {"fill", "none"},
+                    {"stroke", pair ? std::string(pair->verlet->colour) : std::string()},
+                    {"stroke-width", "2"},
+                    {"stroke-dasharray", several ? std::string(kRunDash[r % kRunDash.size()]) : ""},
+                    {"points", panel.points(runs[r].deviation->points, [](const Point& q) {
+                       return std::pair{q.t, q.y};
+                     })}});
   }
   return svg;
 }

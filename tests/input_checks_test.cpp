@@ -118,8 +118,7 @@ TEST(InputChecks, RowsAreCountedInRussian) {
   for (const Case& c : cases) {
     const auto warnings = trajectory::check_inputs({1, 20, 45 * kDegree, 0, 0, c.dt});
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(report::warning(warnings[0]).find(c.rows), std::string::npos)
-        << c.rows;
+    EXPECT_NE(report::warning(warnings[0]).find(c.rows), std::string::npos) << c.rows;
   }
 }
 

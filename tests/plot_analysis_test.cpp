@@ -87,12 +87,11 @@ TEST(VerletDeviation, LargestDistanceOnTheSharedGrid) {
   ASSERT_TRUE(deviation.has_value());
   EXPECT_NEAR(deviation->largest, 1.618, 0.001);
   EXPECT_NEAR(deviation->largest_t, 2.6, 1e-9);  // problem 2's last row
-  EXPECT_FALSE(
-      plot::verlet_deviation(pair, kFixtures + "/normal/problem2.txt",
-                             kFixtures + "/ties/problem3.txt")
-          .has_value());
-  EXPECT_FALSE(plot::verlet_deviation(pair, kFixtures + "/normal/problem2.txt", "/nonexistent")
+  EXPECT_FALSE(plot::verlet_deviation(pair, kFixtures + "/normal/problem2.txt",
+                                      kFixtures + "/ties/problem3.txt")
                    .has_value());
+  EXPECT_FALSE(
+      plot::verlet_deviation(pair, kFixtures + "/normal/problem2.txt", "/nonexistent").has_value());
 }
 
 TEST(Csv, SpreadsheetReadyAndTheNumbersAsTheTablesPrintThem) {

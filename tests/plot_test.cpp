@@ -200,8 +200,8 @@ plot::Run fixture_run(const std::string& fixture,
     EXPECT_TRUE(reading.curve.has_value()) << fixture << " " << problem;
     run.curves[static_cast<std::size_t>(problem - 1)] = std::move(reading.curve);
   }
-  run.deviation =
-      plot::verlet_deviation(trajectory::verlet_pair().value(), dir + "problem2.txt", dir + "problem3.txt");
+  run.deviation = plot::verlet_deviation(trajectory::verlet_pair().value(), dir + "problem2.txt",
+                                         dir + "problem3.txt");
   return run;
 }
 

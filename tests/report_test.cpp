@@ -73,11 +73,13 @@ TEST(Report, ARefusedTokenIsQuotedSafely) {
       {"12kg", kUtf8, "12kg"},
       {"1\xEA\xE3", kCp1251, "1кг"},  // "1кг" typed on a CP1251 console
       {"a\x01\x1B[2Jb\x7F", kUtf8, "a\\x01\\x1B[2Jb\\x7F"},
-      {"\xFF\xC3(1", kUtf8, "\\xFF\\xC3(1"},  // not UTF-8
-      {"\xED\xA0\x80", kUtf8, "\\xED\\xA0\\x80"},  // a surrogate is not UTF-8 either
+      {"\xFF\xC3(1", kUtf8, "\\xFF\\xC3(1"},              // not UTF-8
+      {"\xED\xA0\x80", kUtf8, "\\xED\\xA0\\x80"},         // a surrogate is not UTF-8 either
       {"\xF0\x9F\x98\x80!", kUtf8, "\xF0\x9F\x98\x80!"},  // beyond CP1251: kept as typed
-      {"a\xC2\x9B" "2J", kUtf8, "a?2J"},       // a C1 control character
-      {"x\x98y", kCp1251, "x\\x98y"},          // the byte CP1251 leaves unassigned
+      {"a\xC2\x9B"
+       "2J",
+       kUtf8, "a?2J"},                 // a C1 control character
+      {"x\x98y", kCp1251, "x\\x98y"},  // the byte CP1251 leaves unassigned
       {std::string(40, '7'), kUtf8, std::string(40, '7')},
       {std::string(41, '7'), kUtf8, std::string(40, '7') + "…"},
       {"ж" + std::string(60, 'x'), kUtf8, "ж" + std::string(39, 'x') + "…"},

@@ -33,9 +33,10 @@ std::string printf_text(const char* format, int precision, double value) {
 // Values of every size and sign, the awkward ones first.
 std::vector<double> sample_values() {
   const double inf = std::numeric_limits<double>::infinity();
-  std::vector<double> values = {0.0,   -0.0,   1.0,    -1.0,     0.5,      0.0005,   -0.0004,
-                                999.9995, 1e15, 1e15 - 1, 999999.5, 1e6, -1e6, 123456789.0,
-                                1e300, -1e-300, inf,    -inf,   std::nan(""), 2.884, -2.884e-5};
+  std::vector<double> values = {0.0,          -0.0,        1.0,      -1.0,     0.5,      0.0005,
+                                -0.0004,      999.9995,    1e15,     1e15 - 1, 999999.5, 1e6,
+                                -1e6,         123456789.0, 1e300,    -1e-300,  inf,      -inf,
+                                std::nan(""), 2.884,       -2.884e-5};
   std::mt19937_64 random(20261222);
   std::uniform_real_distribution<double> exponent(-12, 18);
   for (int i = 0; i < 20000; ++i) {
@@ -62,8 +63,8 @@ TEST(NumberText, FixedCanDropTrailingZeros) {
     int decimals;
     const char* text;
   };
-  const Case cases[] = {{2.5, 2, "2,5"},  {10, 2, "10"},    {-0.001, 2, "0"},
-                        {-5, 1, "-5"},    {0.125, 3, "0,125"}, {2e6, 2, "2e+06"}};
+  const Case cases[] = {{2.5, 2, "2,5"}, {10, 2, "10"},       {-0.001, 2, "0"},
+                        {-5, 1, "-5"},   {0.125, 3, "0,125"}, {2e6, 2, "2e+06"}};
   for (const Case& c : cases) EXPECT_EQ(number_text::fixed(c.value, c.decimals, true), c.text);
 }
 
@@ -89,9 +90,10 @@ TEST(NumberText, CountsTakeTheRussianForms) {
     std::uint64_t n;
     const char* text;
   };
-  const Case cases[] = {{0, "0 строк"},    {1, "1 строка"},   {2, "2 строки"},    {4, "4 строки"},
-                        {5, "5 строк"},    {11, "11 строк"},  {12, "12 строк"},   {14, "14 строк"},
-                        {21, "21 строка"}, {22, "22 строки"}, {111, "111 строк"}, {101, "101 строка"}};
+  const Case cases[] = {{0, "0 строк"},    {1, "1 строка"},    {2, "2 строки"},
+                        {4, "4 строки"},   {5, "5 строк"},     {11, "11 строк"},
+                        {12, "12 строк"},  {14, "14 строк"},   {21, "21 строка"},
+                        {22, "22 строки"}, {111, "111 строк"}, {101, "101 строка"}};
   for (const Case& c : cases) EXPECT_EQ(number_text::counted(c.n, texts::kRows), c.text);
 }
 
@@ -138,7 +140,9 @@ TEST(Utf8, DecodesValidCharactersAndRefusesTheRest) {
     }
   }
   EXPECT_EQ(utf8::length("Запись: 1) 37 %"), 15u);
-  EXPECT_EQ(utf8::length("a\xFF" "b"), 3u);
+  EXPECT_EQ(utf8::length("a\xFF"
+                         "b"),
+            3u);
 }
 
 }  // namespace

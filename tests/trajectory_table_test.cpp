@@ -291,8 +291,8 @@ TEST(TableFormat, LooksCutWithinTwoLongestRowsOfTheLimit) {
 // none for the others.  The count is that of the rows the table then has.
 TEST(ExpectedRows, TheDragFreeTableHasItsFlightOverTheStepAndTheLaunchRow) {
   const double angle = 30.0 / 180 * 3.141592653589793;
-  const trajectory::Inputs in{.mass = 1, .speed = 10, .angle = angle, .kLinear = 0.1,
-                              .kQuadratic = 0.01, .dt = 0.01};
+  const trajectory::Inputs in{
+      .mass = 1, .speed = 10, .angle = angle, .kLinear = 0.1, .kQuadratic = 0.01, .dt = 0.01};
   // 2 * 10 * sin 30° / g = 10 / g = 1,0197 s: 101 whole steps.
   EXPECT_EQ(trajectory::expected_rows(trajectory::problem(1), in), 102.0);
   trajectory::Sampled<trajectory::FreeFlight> motion{trajectory::FreeFlight(10, angle), 0.01};

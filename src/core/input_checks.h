@@ -30,12 +30,12 @@ inline constexpr int kFewestRows = 10;
 
 struct Warning {
   Concern concern = Concern::kNoFlight;
-  int problem = 0;         // kStiffVerlet, kFewRows, kTooLong: the problem concerned
+  int problem = 0;          // kStiffVerlet, kFewRows, kTooLong: the problem concerned
   Drag drag = Drag::kNone;  // kNegativeDrag, kStiffVerlet: the drag law
-  double value = 0;        // the quantity concerned: the input, the drag per step, the rows
-  double dt = 0;           // kStiffVerlet, kFewRows: the step entered
-  double better_dt = 0;    // kStiffVerlet, kFewRows: the largest step that would do
-  double flight = 0;       // kFewRows: the flight time
+  double value = 0;         // the quantity concerned: the input, the drag per step, the rows
+  double dt = 0;            // kStiffVerlet, kFewRows: the step entered
+  double better_dt = 0;     // kStiffVerlet, kFewRows: the largest step that would do
+  double flight = 0;        // kFewRows: the flight time
 };
 
 // The warnings for these inputs, in the order they are to be shown; none

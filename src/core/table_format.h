@@ -23,7 +23,9 @@ namespace table {
 inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
 
 // The title line as the file holds it: CP1251.
-inline std::string title_bytes(std::string_view utf8_title) { return cp1251::from_utf8(utf8_title); }
+inline std::string title_bytes(std::string_view utf8_title) {
+  return cp1251::from_utf8(utf8_title);
+}
 
 // The row "В момент времени t=%.5lf координаты тела (%.5lf, %.5lf)\n".
 inline constexpr cp1251::Text kRowStart{"В момент времени t="};

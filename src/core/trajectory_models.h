@@ -126,9 +126,7 @@ struct QuadraticDrag {
     return k_per_mass * velocity * speed;
   }
   // |k/m|*|v|, at the speed given.
-  [[nodiscard]] double rate(double speed) const {
-    return std::fabs(k_per_mass) * std::fabs(speed);
-  }
+  [[nodiscard]] double rate(double speed) const { return std::fabs(k_per_mass) * std::fabs(speed); }
 };
 
 template <class Force>

@@ -56,10 +56,10 @@ struct DragLaw {
   double Inputs::*coefficient;
   double (*rate)(double k_per_mass, double speed);
   std::string_view adjective;  // "коэффициент линейного сопротивления"
-  std::string_view per_step;   // the drag per step as the warnings write it
+  std::string_view per_step;  // the drag per step as the warnings write it
 };
 
-inline constexpr std::array<DragLaw, 2> kDragLaws = {{
+inline constexpr auto kDragLaws = std::to_array<DragLaw>({
     {.drag = Drag::kLinear,
      .coefficient = &Inputs::kLinear,
      .rate = [](double k_per_mass, double speed) { return LinearDrag{k_per_mass}.rate(speed); },
@@ -70,7 +70,7 @@ inline constexpr std::array<DragLaw, 2> kDragLaws = {{
      .rate = [](double k_per_mass, double speed) { return QuadraticDrag{k_per_mass}.rate(speed); },
      .adjective = "квадратичного",
      .per_step = "|k/m|·v·dt"},
-}};
+});
 
 // The law's row; none for Drag::kNone.
 constexpr const DragLaw* drag_law(Drag drag) {
@@ -99,7 +99,7 @@ table::Outcome write_table(const Problem& problem, Motion motion,
 // The titles are the product: users hold tables with exactly these bytes,
 // the spelling "расчитанные" included, and trajectory-plot knows a table by
 // its title.
-inline constexpr std::array<Problem, 4> kProblems = {{
+inline constexpr auto kProblems = std::to_array<Problem>({
     {.number = 1,
      .file_name = "problem1.txt",
      .title = "Координаты траектории расчитанные без сопротивления воздуха.\n",
@@ -110,9 +110,10 @@ inline constexpr std::array<Problem, 4> kProblems = {{
      .dash = "",
      .drag = Drag::kNone,
      .method = Method::kClosedForm,
-     .tabulate = [](const Problem& p, const Inputs& in, const table::FileOptions& o) {
-       return write_table(p, Sampled<FreeFlight>{FreeFlight(in.speed, in.angle), in.dt}, o);
-     }},
+     .tabulate =
+         [](const Problem& p, const Inputs& in, const table::FileOptions& o) {
+           return write_table(p, Sampled<FreeFlight>{FreeFlight(in.speed, in.angle), in.dt}, o);
+         }},
     {.number = 2,
      .file_name = "problem2.txt",
      .title = "Координаты траектории расчитанные методом Верле для линейной зависимости "
@@ -124,10 +125,11 @@ inline constexpr std::array<Problem, 4> kProblems = {{
      .dash = "10 5",
      .drag = Drag::kLinear,
      .method = Method::kVerlet,
-     .tabulate = [](const Problem& p, const Inputs& in, const table::FileOptions& o) {
-       const LinearDrag drag{drag_coefficient(p.drag, in) / in.mass};
-       return write_table(p, Verlet<LinearDrag>(drag, in.speed, in.angle, in.dt), o);
-     }},
+     .tabulate =
+         [](const Problem& p, const Inputs& in, const table::FileOptions& o) {
+           const LinearDrag drag{drag_coefficient(p.drag, in) / in.mass};
+           return write_table(p, Verlet<LinearDrag>(drag, in.speed, in.angle, in.dt), o);
+         }},
     {.number = 3,
      .file_name = "problem3.txt",
      .title = "Координаты траектории расчитанные из точного решения, учитывая линейную "
@@ -139,10 +141,11 @@ inline constexpr std::array<Problem, 4> kProblems = {{
      .dash = "2 4",
      .drag = Drag::kLinear,
      .method = Method::kClosedForm,
-     .tabulate = [](const Problem& p, const Inputs& in, const table::FileOptions& o) {
-       const LinearDragExact exact(in.mass, in.speed, in.angle, drag_coefficient(p.drag, in));
-       return write_table(p, Sampled<LinearDragExact>{exact, in.dt}, o);
-     }},
+     .tabulate =
+         [](const Problem& p, const Inputs& in, const table::FileOptions& o) {
+           const LinearDragExact exact(in.mass, in.speed, in.angle, drag_coefficient(p.drag, in));
+           return write_table(p, Sampled<LinearDragExact>{exact, in.dt}, o);
+         }},
     {.number = 4,
      .file_name = "problem4.txt",
      .title = "Координаты траектории расчитанные методом Верле для квадратичной зависимости "
@@ -154,11 +157,12 @@ inline constexpr std::array<Problem, 4> kProblems = {{
      .dash = "12 4 2 4",
      .drag = Drag::kQuadratic,
      .method = Method::kVerlet,
-     .tabulate = [](const Problem& p, const Inputs& in, const table::FileOptions& o) {
-       const QuadraticDrag drag{drag_coefficient(p.drag, in) / in.mass};
-       return write_table(p, Verlet<QuadraticDrag>(drag, in.speed, in.angle, in.dt), o);
-     }},
-}};
+     .tabulate =
+         [](const Problem& p, const Inputs& in, const table::FileOptions& o) {
+           const QuadraticDrag drag{drag_coefficient(p.drag, in) / in.mass};
+           return write_table(p, Verlet<QuadraticDrag>(drag, in.speed, in.angle, in.dt), o);
+         }},
+});
 
 inline constexpr std::size_t kProblemCount = kProblems.size();
 

@@ -100,9 +100,9 @@ std::string number_list(std::span<const int> numbers) {
 }
 
 std::string too_long_warning(int number, double rows, std::uint64_t max_bytes) {
-  return fill(texts::kTooLong, {{"n", std::to_string(number)},
-                                {"rows", quantity(rows)},
-                                {"size", size_text(max_bytes)}});
+  return fill(
+      texts::kTooLong,
+      {{"n", std::to_string(number)}, {"rows", quantity(rows)}, {"size", size_text(max_bytes)}});
 }
 
 std::string warning(const trajectory::Warning& w, std::uint64_t max_bytes) {
@@ -115,9 +115,10 @@ std::string warning(const trajectory::Warning& w, std::uint64_t max_bytes) {
     case Concern::kNegativeStep:
       return fill(texts::kNegativeStep, {{"dt", input_value(w.value)}});
     case Concern::kNegativeMass:
-      return fill(texts::kNegativeMass,
-                  {{"mass", input_value(w.value)},
-                   {"problems", in_problems([](const Problem& p) { return p.drag != Drag::kNone; })}});
+      return fill(
+          texts::kNegativeMass,
+          {{"mass", input_value(w.value)},
+           {"problems", in_problems([](const Problem& p) { return p.drag != Drag::kNone; })}});
     case Concern::kNegativeDrag:
       return fill(texts::kNegativeDrag,
                   {{"law", law_name(w.drag)},
@@ -131,13 +132,14 @@ std::string warning(const trajectory::Warning& w, std::uint64_t max_bytes) {
                                       {"limit", quantity(trajectory::kStiffness)},
                                       {"better", step_at_most(w.better_dt)}});
     case Concern::kFewRows:
-      return fill(texts::kFewRows,
-                  {{"dt", input_value(w.dt)},
-                   {"n", std::to_string(w.problem)},
-                   {"rows", number_text::counted(static_cast<std::uint64_t>(w.value), texts::kRows)},
-                   {"flight", quantity(w.flight)},
-                   {"better", step_at_most(w.better_dt)},
-                   {"fewest", std::to_string(trajectory::kFewestRows)}});
+      return fill(
+          texts::kFewRows,
+          {{"dt", input_value(w.dt)},
+           {"n", std::to_string(w.problem)},
+           {"rows", number_text::counted(static_cast<std::uint64_t>(w.value), texts::kRows)},
+           {"flight", quantity(w.flight)},
+           {"better", step_at_most(w.better_dt)},
+           {"fewest", std::to_string(trajectory::kFewestRows)}});
     case Concern::kTooLong:
       return too_long_warning(w.problem, w.value, max_bytes);
   }
@@ -183,11 +185,12 @@ std::string progress_line(std::span<const TableProgress> tables) {
       const double of_bytes =
           static_cast<double>(table.bytes) / static_cast<double>(table.max_bytes);
       const double percent = std::min(99.0, std::floor(100 * std::max(of_rows, of_bytes)));
-      state = fill(texts::kProgressPercent,
-                   {{"percent", std::to_string(static_cast<int>(percent))}});
+      state =
+          fill(texts::kProgressPercent, {{"percent", std::to_string(static_cast<int>(percent))}});
     } else {
-      state = fill(texts::kProgressMebibytes, {{"written", std::to_string(table.bytes / kMebibyte)},
-                                               {"limit", std::to_string(table.max_bytes / kMebibyte)}});
+      state =
+          fill(texts::kProgressMebibytes, {{"written", std::to_string(table.bytes / kMebibyte)},
+                                           {"limit", std::to_string(table.max_bytes / kMebibyte)}});
     }
     line += fill(texts::kProgressTable, {{"n", std::to_string(++number)}, {"state", state}});
   }

@@ -19,9 +19,12 @@ struct Reason {
 
 // Not every system has every name; those it lacks are left out.
 constexpr Reason kReasons[] = {
-    {ENOENT, texts::kNoEntry},     {EACCES, texts::kAccess},
-    {EPERM, texts::kNotPermitted}, {EISDIR, texts::kIsDirectory},
-    {ENOTDIR, texts::kNotDirectory}, {ENOSPC, texts::kNoSpace},
+    {ENOENT, texts::kNoEntry},
+    {EACCES, texts::kAccess},
+    {EPERM, texts::kNotPermitted},
+    {EISDIR, texts::kIsDirectory},
+    {ENOTDIR, texts::kNotDirectory},
+    {ENOSPC, texts::kNoSpace},
 #ifdef EROFS
     {EROFS, texts::kReadOnly},
 #endif
@@ -29,8 +32,10 @@ constexpr Reason kReasons[] = {
 #ifdef EDQUOT
     {EDQUOT, texts::kQuota},
 #endif
-    {EMFILE, texts::kTooManyOpen}, {ENFILE, texts::kTooManyOpen},
-    {ENAMETOOLONG, texts::kNameTooLong}, {EIO, texts::kInputOutput},
+    {EMFILE, texts::kTooManyOpen},
+    {ENFILE, texts::kTooManyOpen},
+    {ENAMETOOLONG, texts::kNameTooLong},
+    {EIO, texts::kInputOutput},
 #ifdef ELOOP
     {ELOOP, texts::kLoop},
 #endif

@@ -185,7 +185,8 @@ inline constexpr Text kPlotHelp =
 // The tables of a run, first to last: "problem1.txt - problem4.txt".
 inline constexpr Text kTableRange = "{first} - {last}";
 
-inline constexpr Text kNotATable = "Ошибка: файл {file} не похож на таблицу траектории: строка {line}\n";
+inline constexpr Text kNotATable =
+    "Ошибка: файл {file} не похож на таблицу траектории: строка {line}\n";
 inline constexpr Text kNoTables =
     "Ошибка: в текущей папке нет ни одной таблицы {tables}; рисунок не создан.\n";
 inline constexpr Text kNoTablesIn =
@@ -196,7 +197,8 @@ inline constexpr Text kCsvTooLong =
     "Предупреждение: в файле CSV больше 1 048 576 строк, а Excel и LibreOffice показывают только "
     "первые 1 048 576. С шагом dt побольше таблицы поместятся.\n";
 inline constexpr Text kNotAFolder = "Ошибка: {dir} - не папка. Справка: {program} --help\n";
-inline constexpr Text kNeedsValue = "Ошибка: после {option} нужно имя файла. Справка: {program} --help\n";
+inline constexpr Text kNeedsValue =
+    "Ошибка: после {option} нужно имя файла. Справка: {program} --help\n";
 
 // The summary, on the console and in the picture.  Each table's line, and
 // its shorter form for the legend.
@@ -205,18 +207,22 @@ inline constexpr Text kIndent = "  ";
 inline constexpr Text kModelSummary = "{model}: {summary}";
 inline constexpr Text kApex = "наибольшая высота {y} м при t = {t} с";
 inline constexpr Text kApexBrief = "высота {y} м при t = {t} с";
-inline constexpr Text kLanded = "полёт {flight} с, дальность {range} м, {apex}; {rows}, до приземления";
+inline constexpr Text kLanded =
+    "полёт {flight} с, дальность {range} м, {apex}; {rows}, до приземления";
 inline constexpr Text kLandedBrief = "полёт {flight} с, дальность {range} м, {apex}, {rows}";
 inline constexpr Text kLaunchOnly = "только строка старта: тело не поднялось над землёй";
 inline constexpr Text kLaunchOnlyBrief = "только строка старта";
-inline constexpr Text kNonFinite = "строки после t = {last} с не числа, дальности нет; до того {apex}, {rows}";
-inline constexpr Text kNonFiniteBrief = "не числа после t = {last} с, дальности нет; {apex}, {rows}";
+inline constexpr Text kNonFinite =
+    "строки после t = {last} с не числа, дальности нет; до того {apex}, {rows}";
+inline constexpr Text kNonFiniteBrief =
+    "не числа после t = {last} с, дальности нет; {apex}, {rows}";
 inline constexpr Text kCutTable =
     "таблица обрезана на пределе размера файла при t = {last} с, дальности нет; {apex}, {rows}";
 inline constexpr Text kCutTableBrief = "обрезана при t = {last} с, дальности нет; {apex}, {rows}";
 inline constexpr Text kTwoRows = "всего 2 строки: по ним точку падения не найти; {apex}";
 inline constexpr Text kTwoRowsBrief = "всего 2 строки, точку падения не найти; {apex}";
-inline constexpr Text kInFlight = "таблица кончается в воздухе при t = {last} с, дальности нет; {apex}, {rows}";
+inline constexpr Text kInFlight =
+    "таблица кончается в воздухе при t = {last} с, дальности нет; {apex}, {rows}";
 inline constexpr Text kInFlightBrief = "кончается в воздухе при t = {last} с; {apex}, {rows}";
 inline constexpr Text kNoTable = "нет таблицы";
 inline constexpr Text kDeviation =
@@ -226,7 +232,8 @@ inline constexpr Text kDeviationLine = "{indent}{deviation}.\n";
 inline constexpr Text kRunHeading = "Папка {dir}";
 inline constexpr Text kRunHeadingStep = "Папка {dir}, dt = {dt} с";
 inline constexpr Text kRunHeadingLine = "{heading}:\n";
-inline constexpr Text kOrder = "Наблюдаемый порядок метода Верле между dt = {dt1} и {dt2} с: {order}.\n";
+inline constexpr Text kOrder =
+    "Наблюдаемый порядок метода Верле между dt = {dt1} и {dt2} с: {order}.\n";
 inline constexpr Text kOrderUndefined = "не определён";
 
 // The picture.
