@@ -18,13 +18,22 @@ runs=${1:-5}
 dt=${2:-0,000001}
 dt_point=${dt//,/.}
 
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
 program=$PWD/build/bench/trajectory
 baseline=$PWD/build/bench/printf_baseline
 
-ram=/dev/shm
-[ -d "$ram" ] || ram=${TMPDIR:-/tmp}
+# The files on the RAM disk /dev/shm when it has room for three sets of the
+# tables (about 0.7 GB a set at dt 1e-6: 3 GiB free); else in $TMPDIR or /tmp.
+shm_free_kib=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')
+if [ -d /dev/shm ] && [ "${shm_free_kib:-0}" -ge $((3 * 1024 * 1024)) ]; then
+  ram=/dev/shm
+  echo "files in /dev/shm (a RAM disk)"
+else
+  ram=${TMPDIR:-/tmp}
+  echo "files in $ram: /dev/shm is missing or has less than 3 GiB free"
+fi
 work=$(mktemp -d "$ram/whole_run.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/a" "$work/b" "$work/c" "$work/d"

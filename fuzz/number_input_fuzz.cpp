@@ -19,10 +19,9 @@
 namespace {
 
 bool plain_decimal(std::string_view token) {
-  for (const char c : token) {
-    if (std::strchr("0123456789.,eE+-", c) == nullptr || c == '\0') return false;
-  }
-  return true;
+  return std::all_of(token.begin(), token.end(), [](char c) {
+    return c != '\0' && std::strchr("0123456789.,eE+-", c) != nullptr;
+  });
 }
 
 void check_token(std::string_view token) {
@@ -79,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check_token(token);
     }
   }
-  std::fclose(stream);
+  (void)std::fclose(stream);  // a stream in memory: nothing to lose
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "command_line.h"
 #include "console.h"
 #include "csv_export.h"
 #include "flight_text.h"
@@ -79,7 +80,7 @@ fs::path table_path(const std::optional<fs::path>& dir, std::string_view name) {
 }
 
 int refuse(const plot::PlotOptions& options) {
-  const quoting::Source source = console::typed_encoding();
+  const quoting::Source source = quoting::Source::kUtf8;  // the arguments are UTF-8
   if (options.missing_value) {
     say(console::Stream::kErr,
         fill(texts::kNeedsValue,
@@ -128,7 +129,8 @@ void say_summary(const std::vector<plot::Run>& runs) {
 
 int main(int argc, char** argv) {
   platform::start_console();
-  const plot::PlotOptions options = plot::parse_options(argc, argv);
+  const command_line::Arguments arguments(argc, argv);
+  const plot::PlotOptions options = plot::parse_options(arguments.argc(), arguments.argv());
   switch (options.request) {
     case plot::Request::kHelp:
       say(console::Stream::kOut, help());
@@ -144,12 +146,12 @@ int main(int argc, char** argv) {
   // The directories as the system names them; none: the current one.
   std::vector<std::optional<fs::path>> dirs;
   for (const std::string& dir : options.dirs) {
-    const fs::path path = platform::argument_path(dir.c_str());
+    const fs::path path = platform::path_from_utf8(dir);
     std::error_code error;
     if (!fs::is_directory(path, error)) {
       say(console::Stream::kErr,
           fill(texts::kNotAFolder,
-               {{"dir", quoting::quoted(dir, console::typed_encoding())}, {"program", kProgram}}));
+               {{"dir", quoting::quoted(dir, quoting::Source::kUtf8)}, {"program", kProgram}}));
       return kWrongArguments;
     }
     dirs.emplace_back(path);
@@ -192,7 +194,7 @@ int main(int argc, char** argv) {
   }
   say_summary(runs);
 
-  const fs::path picture = platform::argument_path(options.picture.c_str());
+  const fs::path picture = platform::path_from_utf8(options.picture);
   const plot::WriteResult written = plot::write_file(picture, plot::render_svg(runs));
   if (written.failure != plot::WriteFailure::kNone) {
     report_error(texts::kCannotWrite, picture, written.error_number);
@@ -203,7 +205,7 @@ int main(int argc, char** argv) {
 
   bool csv_failed = false;
   if (options.csv) {
-    const fs::path csv_path = platform::argument_path(options.csv->c_str());
+    const fs::path csv_path = platform::path_from_utf8(*options.csv);
     const plot::CsvResult csv = plot::write_csv(csv_path, csv_runs);
     if (csv.write.failure != plot::WriteFailure::kNone) {
       report_error(texts::kCannotWrite, csv_path, csv.write.error_number);

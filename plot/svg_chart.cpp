@@ -303,7 +303,7 @@ Panel trajectory_panel(const std::vector<Run>& runs) {
     }
   }
   b = padded(b, 0.05, 0.07);
-  double dx = b.x1 - b.x0;
+  const double dx = b.x1 - b.x0;
   const double dy = b.y1 - b.y0;
   double plot_width = kWidth - kLeft - kRight;
   double scale = plot_width / dx;
@@ -314,7 +314,6 @@ Panel trajectory_panel(const std::vector<Run>& runs) {
       const double wider = kMinPlotWidth / scale;
       b.x0 -= (wider - dx) / 2;
       b.x1 = b.x0 + wider;
-      dx = wider;
       plot_width = kMinPlotWidth;
     }
   }

@@ -136,7 +136,8 @@ bool write_tables(const Inputs& in) {
 
 int main(int argc, char** argv) {
   platform::start_console();
-  const command_line::Parsed command = command_line::parse(argc, argv);
+  const command_line::Arguments arguments(argc, argv);
+  const command_line::Parsed command = command_line::parse(arguments.argc(), arguments.argv());
   switch (command.request) {
     case command_line::Request::kHelp:
       console::write(console::Stream::kOut, report::help());
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
       return kAllTablesComplete;
     case command_line::Request::kRefused:
       console::write(console::Stream::kErr, report::refused_argument("trajectory", command.refused,
-                                                                     console::typed_encoding()));
+                                                                     quoting::Source::kUtf8));
       return kWrongArguments;
     case command_line::Request::kRun:
       break;

@@ -95,15 +95,16 @@ TEST(VerletDeviation, LargestDistanceOnTheSharedGrid) {
 }
 
 TEST(Csv, SpreadsheetReadyAndTheNumbersAsTheTablesPrintThem) {
-  const fs::path out = fs::temp_directory_path() / "plot_analysis_test.csv";
+  const fs::path dir = test_support::make_work_dir("plot_analysis_test_");
+  const fs::path out = dir / "tables.csv";
   plot::CsvRun run{"normal", {}};
-  for (int n = 1; n <= 4; ++n) {
-    run.tables.push_back(kFixtures + "/normal/problem" + std::to_string(n) + ".txt");
+  for (const trajectory::Problem& p : trajectory::kProblems) {
+    run.tables.push_back(kFixtures + "/normal/" + std::string(p.file_name));
   }
-  const plot::CsvResult result = plot::write_csv(out.string(), {run});
+  const plot::CsvResult result = plot::write_csv(out, {run});
   ASSERT_EQ(result.write.failure, plot::WriteFailure::kNone);
   const std::string csv = read_file(out);
-  fs::remove(out);
+  fs::remove_all(dir);
   EXPECT_EQ(result.lines, 1u + 29u);  // the header and the longest table's rows
   EXPECT_EQ(csv.rfind("\xEF\xBB\xBFt, с;x1, м;y1, м;x2, м;y2, м;x3, м;y3, м;x4, м;y4, м\r\n", 0),
             0u);

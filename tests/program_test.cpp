@@ -88,11 +88,7 @@ struct Outcome {
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* shm = "/dev/shm";
-    std::string pattern =
-        (fs::is_directory(shm) ? std::string(shm) : std::string("/tmp")) + "/program_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    root_ = test_support::make_work_dir("program_test_");
     work_ = root_ / "work";
     fs::create_directory(work_);
   }

@@ -1,10 +1,15 @@
 // Helpers that several test files share.
 #pragma once
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace test_support {
 
@@ -14,6 +19,34 @@ inline std::string read_file(const std::filesystem::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Where the tests put their scratch folders: $TMPDIR when it is set; else
+// the RAM disk /dev/shm when it has room for the 1 GiB tables that some
+// tests write (a container's default /dev/shm has 64 MiB); else /tmp.
+inline std::filesystem::path work_root() {
+  if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir != nullptr && *tmpdir != '\0') {
+    return tmpdir;
+  }
+  constexpr std::uintmax_t needed = std::uintmax_t{3} << 30U;
+  std::filesystem::path shm = "/dev/shm";
+  std::error_code error;
+  if (std::filesystem::is_directory(shm, error)) {
+    const std::filesystem::space_info space = std::filesystem::space(shm, error);
+    if (!error && space.available >= needed) return shm;
+  }
+  return "/tmp";
+}
+
+// A new empty folder under work_root(), named `prefix` and six random
+// characters; the caller removes it.  Throws when it cannot be made.
+inline std::filesystem::path make_work_dir(std::string_view prefix) {
+  std::string pattern = (work_root() / prefix).string() + "XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::filesystem::filesystem_error("mkdtemp", pattern,
+                                            std::error_code(errno, std::generic_category()));
+  }
+  return pattern;
 }
 
 }  // namespace test_support

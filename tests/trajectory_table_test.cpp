@@ -129,10 +129,7 @@ TEST(Frame, AnObserverThatRefusesStopsTheLoop) {
 class TableFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("table_file_test_" + std::to_string(std::random_device{}()) +
-                                     "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    fs::create_directories(dir_);
+    dir_ = test_support::make_work_dir("table_file_test_");
     path_ = dir_ / "table.txt";
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -11,9 +11,17 @@ program=$2
 fixtures=$3
 cases=$4
 
-ram=/dev/shm
-[ -d "$ram" ] || ram=${TMPDIR:-/tmp}
-root=$(mktemp -d "$ram/windows_program_test.XXXXXX")
+# The scratch folder: $TMPDIR when it is set; else the RAM disk /dev/shm when
+# it has room for the 1 GiB table below (3 GiB free); else /tmp.
+shm_free_kib=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')
+if [ -n "${TMPDIR:-}" ]; then
+  scratch=$TMPDIR
+elif [ -d /dev/shm ] && [ "${shm_free_kib:-0}" -ge $((3 * 1024 * 1024)) ]; then
+  scratch=/dev/shm
+else
+  scratch=/tmp
+fi
+root=$(mktemp -d "$scratch/windows_program_test.XXXXXX") || exit 1
 trap 'rm -rf "$root"' EXIT
 
 # One Wine prefix and one Wine server for the whole test.

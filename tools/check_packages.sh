@@ -7,6 +7,7 @@
 #   tools/check_packages.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 fixtures=$PWD/tests/fixtures/normal
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

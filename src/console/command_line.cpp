@@ -2,7 +2,13 @@
 
 #include <string_view>
 
+#include "platform.h"
+
 namespace command_line {
+
+Arguments::Arguments(int argc, char** argv) : utf8_(platform::arguments(argc, argv)) {
+  for (const std::string& argument : utf8_) pointers_.push_back(argument.c_str());
+}
 
 bool is_help(std::string_view argument) {
   return argument == "--help" || argument == "-h" || argument == "-?";

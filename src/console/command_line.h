@@ -4,8 +4,27 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace command_line {
+
+// The program's arguments as UTF-8 (platform::arguments), in the argc and
+// argv form that the parsers take.
+class Arguments {
+ public:
+  Arguments(int argc, char** argv);
+  Arguments(const Arguments&) = delete;  // argv() points into the strings
+  Arguments& operator=(const Arguments&) = delete;
+  Arguments(Arguments&&) = delete;
+  Arguments& operator=(Arguments&&) = delete;
+  ~Arguments() = default;
+  [[nodiscard]] int argc() const { return static_cast<int>(pointers_.size()); }
+  [[nodiscard]] const char* const* argv() const { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> utf8_;
+  std::vector<const char*> pointers_;
+};
 
 enum class Request { kRun, kHelp, kVersion, kRefused };
 

@@ -18,11 +18,11 @@ std::optional<double> expected_rows(const Problem& p, const Inputs& in) {
 std::optional<VerletPair> verlet_pair() {
   for (const Problem& verlet : kProblems) {
     if (verlet.method != Method::kVerlet) continue;
-    const auto* const exact =
+    const auto* const closed =
         std::find_if(kProblems.begin(), kProblems.end(), [&verlet](const Problem& p) {
           return p.method == Method::kClosedForm && p.drag == verlet.drag;
         });
-    if (exact != kProblems.end()) return VerletPair{&verlet, exact};
+    if (closed != kProblems.end()) return VerletPair{&verlet, closed};
   }
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -37,14 +38,18 @@ int text_line_end_bytes();
 // way, which is reported as the directory it is.
 int open_error(const char* path, int error_number);
 
-// A command-line argument as a path, in the encoding the system gives it.
-std::filesystem::path argument_path(const char* argument);
+// The command line's arguments, the program's name first, as UTF-8: on
+// Windows the wide ones the system keeps, on POSIX systems the bytes given,
+// from CP1251 where the console is.
+std::vector<std::string> arguments(int argc, char** argv);
+
+// A name that came as UTF-8 (an argument) as the system's path, and back.
+// Bytes that are no UTF-8 pass through unchanged on POSIX systems.
+std::filesystem::path path_from_utf8(const std::string& utf8_name);
 
 // Opens the file as std::fopen would, its name as the system spells it.
 std::FILE* open_file(const std::filesystem::path& path, const char* mode);
 
-// The path as UTF-8, for messages and pictures; bytes that are no text
-// stay as they are (the texts' writers deal with them).
 std::string path_text(const std::filesystem::path& path);
 
 }  // namespace platform

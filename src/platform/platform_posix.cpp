@@ -13,7 +13,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "cp1251.h"
 #include "platform.h"
@@ -107,14 +109,24 @@ int text_line_end_bytes() { return 1; }
 
 int open_error(const char* /*path*/, int error_number) { return error_number; }
 
-std::filesystem::path argument_path(const char* argument) { return argument; }
+// File names and arguments are bytes here; a terminal of the CP1251 code
+// page gives and shows CP1251 ones.
+std::vector<std::string> arguments(int argc, char** argv) {
+  std::vector<std::string> utf8_arguments;
+  for (int i = 0; i < argc; ++i) {
+    utf8_arguments.emplace_back(g_utf8_console ? std::string(argv[i]) : cp1251::to_utf8(argv[i]));
+  }
+  return utf8_arguments;
+}
+
+std::filesystem::path path_from_utf8(const std::string& utf8_name) {
+  return g_utf8_console ? utf8_name : cp1251::from_utf8(utf8_name);
+}
 
 std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
 }
 
-// File names are bytes here; a terminal of the CP1251 code page gives and
-// shows CP1251 ones.
 std::string path_text(const std::filesystem::path& path) {
   return g_utf8_console ? path.string() : cp1251::to_utf8(path.string());
 }

@@ -6,14 +6,17 @@
 // streams: every "\n" becomes CR LF.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
+#include <shellapi.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform.h"
 
@@ -49,7 +52,7 @@ bool is_modifier(WORD virtual_key) {
 }  // namespace
 
 void start_console() {
-  std::setlocale(LC_ALL, "Russian");
+  (void)std::setlocale(LC_ALL, "Russian");
   // Without a console (output redirected, no window) these fail and change
   // nothing; the bytes are CP1251 either way.
   g_saved_output_cp = GetConsoleOutputCP();
@@ -57,7 +60,7 @@ void start_console() {
   if (g_saved_output_cp != 0 || g_saved_input_cp != 0) {
     SetConsoleOutputCP(kCp1251);
     SetConsoleCP(kCp1251);
-    std::atexit(restore_code_pages);
+    (void)std::atexit(restore_code_pages);
   }
 }
 
@@ -66,13 +69,13 @@ bool console_is_utf8() { return false; }
 unsigned usable_cores() { return std::max(1U, std::thread::hardware_concurrency()); }
 
 bool stderr_is_terminal() {
-  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  HANDLE const error = GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;
   return error != INVALID_HANDLE_VALUE && error != nullptr && GetConsoleMode(error, &mode) != 0;
 }
 
 void wait_for_key() {
-  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE const input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
   if (input == INVALID_HANDLE_VALUE || input == nullptr || !GetConsoleMode(input, &mode)) {
     return;  // redirected: nobody to press a key
@@ -104,13 +107,47 @@ int open_error(const char* path, int error_number) {
   return directory ? EISDIR : error_number;
 }
 
-std::filesystem::path argument_path(const char* argument) {
-  // The arguments come in the ANSI code page; the file system speaks UTF-16.
-  const int length = MultiByteToWideChar(CP_ACP, 0, argument, -1, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, argument, -1, wide.data(), length);
-  wide.resize(static_cast<std::size_t>(length - 1));
+namespace {
+
+std::string utf8_of(const wchar_t* wide, int length) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
+  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, wide, length, text.data(), size, nullptr, nullptr);
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> arguments(int argc, char** argv) {
+  // The wide command line is what the user typed, whatever the code page;
+  // the narrow argv has lost every character the ANSI code page lacks.
+  int count = 0;
+  LPWSTR* const wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> utf8_arguments;
+  if (wide == nullptr || count != argc) {
+    for (int i = 0; i < argc; ++i) {
+      const int length = MultiByteToWideChar(CP_ACP, 0, argv[i], -1, nullptr, 0);
+      std::wstring text(static_cast<std::size_t>(std::max(length, 1)), L'\0');
+      MultiByteToWideChar(CP_ACP, 0, argv[i], -1, text.data(), length);
+      utf8_arguments.push_back(utf8_of(text.c_str(), static_cast<int>(std::wcslen(text.c_str()))));
+    }
+  } else {
+    for (int i = 0; i < count; ++i) {
+      utf8_arguments.push_back(utf8_of(wide[i], static_cast<int>(std::wcslen(wide[i]))));
+    }
+  }
+  if (wide != nullptr) LocalFree(wide);
+  return utf8_arguments;
+}
+
+std::filesystem::path path_from_utf8(const std::string& utf8_name) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8_name.data(),
+                                         static_cast<int>(utf8_name.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  if (length > 0) {
+    MultiByteToWideChar(CP_UTF8, 0, utf8_name.data(), static_cast<int>(utf8_name.size()),
+                        wide.data(), length);
+  }
   return wide;
 }
 
@@ -121,13 +158,7 @@ std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
 
 std::string path_text(const std::filesystem::path& path) {
   const std::wstring& wide = path.native();
-  if (wide.empty()) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
-                      nullptr, nullptr);
-  return text;
+  return utf8_of(wide.data(), static_cast<int>(wide.size()));
 }
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 
 namespace utf8 {
 
-void append(std::string& out, char32_t cp) {
+void append(std::string& out, char32_t code_point) {
+  const char32_t cp = code_point;
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
   } else if (cp < 0x800) {
