@@ -11,6 +11,7 @@ namespace {
 // iconv's CP1251 to UTF-8; empty when iconv cannot convert the byte.
 std::string iconv_to_utf8(const std::string& input) {
   iconv_t cd = iconv_open("UTF-8", "CP1251");
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv's own error value
   if (cd == reinterpret_cast<iconv_t>(-1)) return "<no iconv>";
   std::string in = input;
   std::string out(input.size() * 4 + 16, '\0');

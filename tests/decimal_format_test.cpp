@@ -144,7 +144,7 @@ TEST(WriteFixed5, RandomValuesOfTableSizes) {
 TEST(WriteFixed5, SubnormalsAndTinyValues) {
   std::mt19937_64 random(99);
   for (int i = 0; i < 100000; ++i) {
-    const double v = std::bit_cast<double>(random() & 0x800FFFFFFFFFFFFFull);
+    const auto v = std::bit_cast<double>(random() & 0x800FFFFFFFFFFFFFull);
     if (!agrees(v)) return;
   }
 }

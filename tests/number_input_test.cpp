@@ -37,7 +37,7 @@ bool same_reading(const std::optional<double>& a, const std::optional<double>& b
 TEST(ParseNumber, TokensAndTheirReadings) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
-    const char* token;
+    const char* token = nullptr;
     std::optional<double> value;
   };
   const Case cases[] = {

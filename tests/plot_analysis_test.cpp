@@ -99,7 +99,7 @@ TEST(Csv, SpreadsheetReadyAndTheNumbersAsTheTablesPrintThem) {
   const fs::path out = dir / "tables.csv";
   plot::CsvRun run{"normal", {}};
   for (const trajectory::Problem& p : trajectory::kProblems) {
-    run.tables.push_back(kFixtures + "/normal/" + std::string(p.file_name));
+    run.tables.emplace_back(kFixtures + "/normal/" + std::string(p.file_name));
   }
   const plot::CsvResult result = plot::write_csv(out, {run});
   ASSERT_EQ(result.write.failure, plot::WriteFailure::kNone);

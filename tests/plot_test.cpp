@@ -38,7 +38,7 @@ std::string with_crlf(const std::string& text) {
 
 struct Reading {
   std::vector<plot::Row> rows;
-  plot::TableReader::Status end;
+  plot::TableReader::Status end = plot::TableReader::Status::kEnd;
 };
 
 Reading read_table(const std::string& bytes, int problem) {

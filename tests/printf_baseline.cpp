@@ -100,7 +100,7 @@ void verlet(int n, double mass, double speed, double angle, double k, double dt)
   while (y > -eps) {
     print_row(f, t, x, y);
     t = t + dt;
-    double x_new, y_new;
+    double x_new = 0, y_new = 0;
     if (n == 2) {
       x_new = 2 * x - x_prev - (k / mass) * vx * dt * dt;
       y_new = 2 * y - y_prev - ((k / mass) * vy + g) * dt * dt;

@@ -42,6 +42,14 @@ std::string done(int n) {
          ".txt\n";
 }
 
+// What stdout holds after a run whose four tables are all complete.
+std::string complete_run(const std::string& prompts = kPrompts) {
+  std::string out = prompts;
+  for (int n = 1; n <= 4; ++n) out += done(n);
+  out += kPause;
+  return out;
+}
+
 using test_support::read_file;
 
 struct Case {
@@ -135,7 +143,7 @@ TEST_F(ProgramTest, TablesMatchTheReferenceByteForByte) {
     SCOPED_TRACE(c.what + ": " + c.input);
     const Outcome r = run(c.input);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, kPrompts + done(1) + done(2) + done(3) + done(4) + kPause);
+    EXPECT_EQ(r.out, complete_run());
     EXPECT_EQ(r.err, c.warnings);
     expect_tables(c.fixture);
   }
@@ -215,7 +223,7 @@ TEST_F(ProgramTest, WarningsComeBeforeTheTablesAndChangeNothingElse) {
               0);
     const Outcome r = run(std::string(c.input) + "\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, kPrompts + done(1) + done(2) + done(3) + done(4) + kPause);
+    EXPECT_EQ(r.out, complete_run());
     std::vector<std::string> lines;
     std::istringstream err(r.err);
     for (std::string line; std::getline(err, line);) lines.push_back(line);
@@ -233,7 +241,7 @@ TEST_F(ProgramTest, WarningsComeBeforeTheTablesAndChangeNothingElse) {
 // The console gets the program's own CP1251 bytes where the locale names
 // that code page, and UTF-8 everywhere else, no locale at all included.
 TEST_F(ProgramTest, ConsoleIsCp1251OnlyWhereTheLocaleNamesIt) {
-  const std::string expected = kPrompts + done(1) + done(2) + done(3) + done(4) + kPause;
+  const std::string expected = complete_run();
   for (const char* locale : {"ru_RU.CP1251", "ru_RU.cp1251", "windows-1251"}) {
     const Outcome r = run("1 20 45 0,1 0,01 0,1\n", locale);
     EXPECT_EQ(r.status, 0);
@@ -281,7 +289,7 @@ TEST_F(ProgramTest, RefusedInputIsAskedAgain) {
       expected += prompts[i];
       if (i == c.prompt) expected += prompts[i];
     }
-    EXPECT_EQ(r.out, expected + done(1) + done(2) + done(3) + done(4) + kPause);
+    EXPECT_EQ(r.out, complete_run(expected));
     EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
     expect_tables("normal");
   }
@@ -439,9 +447,7 @@ class RandomDialogue {
         number();
       } else if (kind < 0.75) {
         input += pick({"1,2,3", "+-5", "1e", "e5", "1..2", ",", "-", "12kg", "0x10", "1e+", "--1",
-                       "1,5.", "inf1", "nan(1)", "\xD0\xB0",
-                       "1\xC2\xA0"
-                       "5"});
+                       "1,5.", "inf1", "nan(1)", "\xD0\xB0", "1\u00A05"});
       } else if (kind < 0.95) {
         junk();
       } else {
@@ -630,10 +636,9 @@ TEST_F(ProgramTest, PlotComparesRunsAndRefusesWrongArguments) {
   const std::vector<std::string> steps = {"0,01", "0,005", "0,0025"};
   for (const std::string& dt : steps) {
     fs::create_directory(work_ / ("dt" + dt));
-    ASSERT_EQ(std::system(("cd '" + (work_ / ("dt" + dt)).string() + "' && echo 1 20 45 0,1 0,01 " +
-                           dt + " | '" TRAJECTORY_PROGRAM "' >/dev/null")
-                              .c_str()),
-              0);
+    std::string command = "cd '" + (work_ / ("dt" + dt)).string();
+    command += "' && echo 1 20 45 0,1 0,01 " + dt + " | '" TRAJECTORY_PROGRAM "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
   }
   Outcome r =
       run("", "C.UTF-8", TRAJECTORY_PLOT, "dt0,01 dt0,005 dt0,0025 -o runs.svg --csv runs.csv");

@@ -12,10 +12,10 @@ namespace {
 TEST(Report, EachEndingOfATableHasItsText) {
   const std::uint64_t gib = std::uint64_t{1} << 30;
   struct Case {
-    int number;
+    int number = 0;
     table::Outcome outcome;
-    console::Stream stream;
-    const char* text;
+    console::Stream stream = console::Stream::kOut;
+    const char* text = nullptr;
   };
   const Case cases[] = {
       {1,

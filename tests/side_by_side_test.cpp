@@ -42,6 +42,7 @@ TEST(SideBySide, OnOneCoreTheJobsRunOneAfterAnotherInOrder) {
   std::vector<int> order;
   std::vector<std::thread::id> threads;
   std::vector<std::function<int()>> list;
+  list.reserve(4);
   for (int i = 0; i < 4; ++i) {
     list.emplace_back([&, i] {
       const std::lock_guard<std::mutex> lock(mutex);

@@ -82,7 +82,8 @@ TEST(Models, LinearDragExactMatchesTheHighPrecisionReference) {
 // Two closed forms agree within `tolerance` at every t of a flight.
 template <class A, class B>
 void expect_close_along(const A& a, const B& b, double tolerance) {
-  for (double t = 0; t < 3; t += 0.01) {
+  for (int n = 0; n < 300; ++n) {
+    const double t = n * 0.01;
     const trajectory::Position p = a.at(t);
     const trajectory::Position q = b.at(t);
     ASSERT_NEAR(p.x, q.x, tolerance) << "t " << t;

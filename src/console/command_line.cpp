@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "platform.h"
@@ -7,7 +9,9 @@
 namespace command_line {
 
 Arguments::Arguments(int argc, char** argv) : utf8_(platform::arguments(argc, argv)) {
-  for (const std::string& argument : utf8_) pointers_.push_back(argument.c_str());
+  pointers_.reserve(utf8_.size());
+  std::transform(utf8_.begin(), utf8_.end(), std::back_inserter(pointers_),
+                 [](const std::string& argument) { return argument.c_str(); });
 }
 
 bool is_help(std::string_view argument) {

@@ -8,6 +8,7 @@
 // force or closed form (trajectory_models.h) and a new row here.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -74,10 +75,9 @@ inline constexpr auto kDragLaws = std::to_array<DragLaw>({
 
 // The law's row; none for Drag::kNone.
 constexpr const DragLaw* drag_law(Drag drag) {
-  for (const DragLaw& law : kDragLaws) {
-    if (law.drag == drag) return &law;
-  }
-  return nullptr;
+  const auto* const law = std::find_if(kDragLaws.begin(), kDragLaws.end(),
+                                       [drag](const DragLaw& l) { return l.drag == drag; });
+  return law != kDragLaws.end() ? law : nullptr;
 }
 
 // The drag coefficient of the law, from the inputs; 0 without drag.

@@ -113,6 +113,7 @@ int open_error(const char* /*path*/, int error_number) { return error_number; }
 // page gives and shows CP1251 ones.
 std::vector<std::string> arguments(int argc, char** argv) {
   std::vector<std::string> utf8_arguments;
+  utf8_arguments.reserve(static_cast<std::size_t>(argc));
   for (int i = 0; i < argc; ++i) {
     utf8_arguments.emplace_back(g_utf8_console ? std::string(argv[i]) : cp1251::to_utf8(argv[i]));
   }

@@ -1,13 +1,17 @@
 // The console on Windows.
 //
+// Names pass as UTF-16, as the system keeps them: the arguments come from
+// the wide command line, files open by their wide names.
+//
 // The runtime library is switched to the Russian locale, and the console's
 // input and output code pages to 1251 for the run (and back at exit), so the
 // program's CP1251 bytes show as Cyrillic.  Files and the console are text
 // streams: every "\n" becomes CR LF.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -69,13 +73,13 @@ bool console_is_utf8() { return false; }
 unsigned usable_cores() { return std::max(1U, std::thread::hardware_concurrency()); }
 
 bool stderr_is_terminal() {
-  HANDLE const error = GetStdHandle(STD_ERROR_HANDLE);
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;
   return error != INVALID_HANDLE_VALUE && error != nullptr && GetConsoleMode(error, &mode) != 0;
 }
 
 void wait_for_key() {
-  HANDLE const input = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
   if (input == INVALID_HANDLE_VALUE || input == nullptr || !GetConsoleMode(input, &mode)) {
     return;  // redirected: nobody to press a key
