@@ -688,6 +688,42 @@ TEST_F(ProgramTest, PlotComparesRunsAndRefusesWrongArguments) {
   }
 }
 
+// A student's folder with a Cyrillic name, on a UTF-8 console and on a
+// CP1251 one (whose names are CP1251 bytes): the summary, the picture and
+// the spreadsheet name it as it is called, and the messages name its files.
+TEST_F(ProgramTest, PlotNamesACyrillicFolderAsItIsCalled) {
+  struct Case {
+    const char* locale;
+    std::string folder;   // the name as the file system holds it, and the console shows it
+    std::string heading;  // "Папка", as the console shows it
+  };
+  const std::string utf8_name = "Лабораторная работа 1";
+  const Case cases[] = {
+      {"C.UTF-8", utf8_name, "Папка"},
+      {"ru_RU.CP1251",
+       "\xCB\xE0\xE1\xEE\xF0\xE0\xF2\xEE\xF0\xED\xE0\xFF \xF0\xE0\xE1\xEE\xF2\xE0 1",
+       "\xCF\xE0\xEF\xEA\xE0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const fs::path folder = work_ / c.folder;
+    fs::create_directory(folder);
+    std::string command = "cd '" + folder.string();
+    command += "' && echo 1 20 45 0,1 0,01 0,1 | '" TRAJECTORY_PROGRAM "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    fs::remove(folder / "problem4.txt");
+    const Outcome r =
+        run("", c.locale, TRAJECTORY_PLOT, "'" + c.folder + "' '" + c.folder + "' --csv runs.csv");
+    EXPECT_EQ(r.status, 2);  // problem 4 is missing
+    EXPECT_NE(r.out.find(c.heading + " " + c.folder + ", dt = 0,1 "), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(c.folder + "/problem4.txt"), std::string::npos) << r.err;
+    const std::string svg = read_file(work_ / "trajectories.svg");
+    EXPECT_NE(svg.find("Папка " + utf8_name + ", dt = 0,1 с"), std::string::npos);
+    EXPECT_NE(read_file(work_ / "runs.csv").find(utf8_name + ": t, с;"), std::string::npos);
+    fs::remove_all(folder);
+  }
+}
+
 // A CSV of more lines than spreadsheets show is still written whole, and
 // the user is told that only the first 1 048 576 will show.
 TEST_F(ProgramTest, PlotWarnsWhenTheCsvIsLongerThanSpreadsheetsShow) {

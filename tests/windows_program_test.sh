@@ -136,6 +136,24 @@ if [ -f "$plotter" ]; then
   fi
   expect_console "$(cat "$fixtures/normal/plot_summary.txt")
 " "trajectory-plot summary"
+
+  # A student's folder with a Cyrillic name, given twice as two runs: the
+  # wide command line reaches the files, the picture and the spreadsheet
+  # name it as it is called.  (Wine hands a Unicode argument on only from
+  # a UTF-8 locale.)
+  folder="Лабораторная работа 1"
+  mkdir "$root/work/$folder"
+  mv "$root/work"/problem*.txt "$root/work/$folder/"
+  (cd "$root/work" && LANG=C.UTF-8 LC_ALL=C.UTF-8 "$emulator" "$plotter" "$folder" "$folder" \
+    -o runs.svg --csv runs.csv >"$root/out" 2>"$root/err")
+  status=$?
+  expect_status 0 "trajectory-plot of a Cyrillic folder"
+  if grep -qF "Папка $folder, dt = 0,1 с" "$root/work/runs.svg" 2>/dev/null &&
+    grep -qF "$folder: t, с;" "$root/work/runs.csv" 2>/dev/null; then
+    passed=$((passed + 1))
+  else
+    fail "trajectory-plot of a Cyrillic folder: the picture or the CSV does not name it"
+  fi
 fi
 
 # A refused step is asked again.
