@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "trajectory_problems.h"
 #include "version.h"
 
 namespace {
@@ -42,12 +43,16 @@ std::string done(int n) {
          ".txt\n";
 }
 
-// What stdout holds after a run whose four tables are all complete.
-std::string complete_run(const std::string& prompts = kPrompts) {
-  std::string out = prompts;
-  for (int n = 1; n <= 4; ++n) out += done(n);
-  out += kPause;
+// The completion messages of every table, in order.
+std::string all_solved() {
+  std::string out;
+  for (const trajectory::Problem& p : trajectory::kProblems) out += done(p.number);
   return out;
+}
+
+// What stdout holds after a run whose tables are all complete.
+std::string complete_run(const std::string& prompts = kPrompts) {
+  return prompts + all_solved() + kPause;
 }
 
 using test_support::read_file;
@@ -126,8 +131,8 @@ class ProgramTest : public ::testing::Test {
   }
 
   void expect_tables(const std::string& fixture) {
-    for (int n = 1; n <= 4; ++n) {
-      const std::string name = "problem" + std::to_string(n) + ".txt";
+    for (const trajectory::Problem& p : trajectory::kProblems) {
+      const std::string name(p.file_name);
       EXPECT_EQ(read_file(work_ / name), read_file(fs::path(FIXTURE_DIR) / fixture / name))
           << name << " differs from fixture " << fixture;
     }
@@ -177,8 +182,8 @@ TEST_F(ProgramTest, RandomThrowsMatchThePrintfBaseline) {
         std::system(("cd '" + reference.string() + "' && '" PRINTF_BASELINE "'" + args).c_str()),
         0);
     ASSERT_EQ(run(typed).status, 0);
-    for (int n = 1; n <= 4; ++n) {
-      const std::string name = "problem" + std::to_string(n) + ".txt";
+    for (const trajectory::Problem& p : trajectory::kProblems) {
+      const std::string name(p.file_name);
       ASSERT_EQ(read_file(work_ / name), read_file(reference / name)) << name;
     }
   }
@@ -231,8 +236,8 @@ TEST_F(ProgramTest, WarningsComeBeforeTheTablesAndChangeNothingElse) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(lines[i].rfind("Предупреждение: " + c.warnings[i], 0), 0u) << lines[i];
     }
-    for (int n = 1; n <= 4; ++n) {
-      const std::string name = "problem" + std::to_string(n) + ".txt";
+    for (const trajectory::Problem& p : trajectory::kProblems) {
+      const std::string name(p.file_name);
       EXPECT_EQ(read_file(work_ / name), read_file(reference / name)) << name;
     }
   }
@@ -337,8 +342,8 @@ TEST_F(ProgramTest, FailedTableIsReportedAndTheOthersStillRun) {
     EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
     std::string expected = kPrompts;
-    for (int n = 1; n <= 4; ++n) {
-      if (n != c.problem) expected += done(n);
+    for (const trajectory::Problem& p : trajectory::kProblems) {
+      if (p.number != c.problem) expected += done(p.number);
     }
     EXPECT_EQ(r.out, expected + kPause);
   }
@@ -530,11 +535,10 @@ class RandomDialogue {
 };
 
 TEST_F(ProgramTest, RandomDialoguesNeverBreakIt) {
-  std::string titles[4];
-  for (int n = 1; n <= 4; ++n) {
-    const std::string fixture =
-        read_file(fs::path(FIXTURE_DIR) / "normal" / ("problem" + std::to_string(n) + ".txt"));
-    titles[n - 1] = fixture.substr(0, fixture.find('\n') + 1);
+  std::vector<std::string> titles;
+  for (const trajectory::Problem& p : trajectory::kProblems) {
+    const std::string fixture = read_file(fs::path(FIXTURE_DIR) / "normal" / p.file_name);
+    titles.push_back(fixture.substr(0, fixture.find('\n') + 1));
   }
   for (std::uint64_t seed = 1; seed <= 1000; ++seed) {
     RandomDialogue dialogue(seed);
@@ -557,11 +561,11 @@ TEST_F(ProgramTest, RandomDialoguesNeverBreakIt) {
       continue;
     }
     EXPECT_EQ(prompts, static_cast<std::size_t>(dialogue.tokens_read));
-    for (int n = 1; n <= 4; ++n) {
-      const std::string table = read_file(work_ / ("problem" + std::to_string(n) + ".txt"));
-      EXPECT_EQ(table.substr(0, titles[n - 1].size()), titles[n - 1]) << "problem " << n;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+      const std::string table = read_file(work_ / trajectory::kProblems[i].file_name);
+      EXPECT_EQ(table.substr(0, titles[i].size()), titles[i]) << trajectory::kProblems[i].number;
     }
-    const bool all_done = r.out.find(done(1) + done(2) + done(3) + done(4)) != std::string::npos;
+    const bool all_done = r.out.find(all_solved()) != std::string::npos;
     if (r.status == 0) {
       EXPECT_TRUE(all_done);
     } else {
@@ -587,8 +591,8 @@ TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
 
   // The example's tables: the summary and the picture as they must be.
   const fs::path fixture = fs::path(FIXTURE_DIR) / "normal";
-  for (int n = 1; n <= 4; ++n) {
-    const std::string name = "problem" + std::to_string(n) + ".txt";
+  for (const trajectory::Problem& p : trajectory::kProblems) {
+    const std::string name(p.file_name);
     fs::copy_file(fixture / name, work_ / name);
   }
   Outcome r = plot();
@@ -599,8 +603,8 @@ TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
   EXPECT_EQ(curves(), 5u);  // four models and the deviation
 
   // Tables with Windows line ends read the same.
-  for (int n = 1; n <= 4; ++n) {
-    const fs::path name = work_ / ("problem" + std::to_string(n) + ".txt");
+  for (const trajectory::Problem& p : trajectory::kProblems) {
+    const fs::path name = work_ / p.file_name;
     std::string crlf;
     for (const char c : read_file(name)) {
       if (c == '\n') crlf.push_back('\r');
