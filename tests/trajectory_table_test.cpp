@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -307,3 +308,29 @@ TEST(ExpectedRows, TheDragFreeTableHasItsFlightOverTheStepAndTheLaunchRow) {
 }
 
 }  // namespace
+
+// The problems by their own names, as a caller of the library would use
+// them: each writes its table into the current folder, the fixture's bytes.
+TEST(Problems, EachWritesItsTableAsTheFixtureHoldsIt) {
+  const fs::path dir = test_support::make_work_dir("problems_test_");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  const trajectory::Inputs in{.mass = 1,
+                              .speed = 20,
+                              .angle = 45.0 / 180 * 3.141592653589793,
+                              .kLinear = 0.1,
+                              .kQuadratic = 0.01,
+                              .dt = 0.1};
+  using Solve = table::Outcome (*)(const trajectory::Inputs&, const table::FileOptions&);
+  const Solve named[] = {trajectory::problem1, trajectory::problem2, trajectory::problem3,
+                         trajectory::problem4};
+  ASSERT_EQ(std::size(named), trajectory::kProblemCount);
+  for (std::size_t i = 0; i < trajectory::kProblemCount; ++i) {
+    const trajectory::Problem& p = trajectory::kProblems[i];
+    EXPECT_EQ(named[i](in, {}).ending, table::Ending::kComplete) << p.number;
+    EXPECT_EQ(read_file(p.file_name), read_file(fs::path(FIXTURE_DIR) / "normal" / p.file_name))
+        << p.file_name;
+  }
+  fs::current_path(before);
+  fs::remove_all(dir);
+}
