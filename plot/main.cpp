@@ -38,19 +38,6 @@ constexpr int kWrongArguments = 3;
 
 void say(console::Stream stream, std::string_view utf8_text) { console::write(stream, utf8_text); }
 
-// "problem1.txt - problem4.txt": the tables a run may hold.
-std::string table_range() {
-  return fill(texts::kTableRange,
-              {{"first", kProblems.front().file_name}, {"last", kProblems.back().file_name}});
-}
-
-std::string help() {
-  const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair();
-  return fill(texts::kPlotHelp, {{"tables", table_range()},
-                                 {"verlet", pair ? std::to_string(pair->verlet->number) : ""},
-                                 {"exact", pair ? std::to_string(pair->exact->number) : ""}});
-}
-
 // "what name: reason" on stderr; the reason only where the system gave one.
 void report_error(std::string_view what, const fs::path& path, int error_number) {
   say(console::Stream::kErr, report::file_error(what, platform::path_text(path), error_number));
@@ -125,15 +112,13 @@ void say_summary(const std::vector<plot::Run>& runs) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  platform::start_console();
+// Everything trajectory-plot does; its exit status.
+int draw(int argc, char** argv) {
   const command_line::Arguments arguments(argc, argv);
   const plot::PlotOptions options = plot::parse_options(arguments.argc(), arguments.argv());
   switch (options.request) {
     case plot::Request::kHelp:
-      say(console::Stream::kOut, help());
+      say(console::Stream::kOut, report::plot_help());
       return kAllDone;
     case plot::Request::kVersion:
       say(console::Stream::kOut, report::version(kProgram));
@@ -189,7 +174,7 @@ int main(int argc, char** argv) {
   }
   if (drawn == 0) {
     say(console::Stream::kErr,
-        fill(given ? texts::kNoTablesIn : texts::kNoTables, {{"tables", table_range()}}));
+        fill(given ? texts::kNoTablesIn : texts::kNoTables, {{"tables", report::table_range()}}));
     return kNothingDrawn;
   }
   say_summary(runs);
@@ -217,4 +202,15 @@ int main(int argc, char** argv) {
     }
   }
   return missing == 0 && !csv_failed ? kAllDone : kSomeMissing;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::start_console();
+  const int status = draw(argc, argv);
+  // Double-clicked, the window would close before its summary or its error
+  // could be read.
+  console::pause_if_own_window(texts::kPauseInvitation);
+  return status;
 }

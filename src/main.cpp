@@ -2,6 +2,7 @@
 // reports in the order of the problems, the final pause.
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "report.h"
 #include "side_by_side.h"
 #include "table_file.h"
+#include "template_fill.h"
 #include "trajectory_problems.h"
 
 namespace {
@@ -157,9 +159,17 @@ int main(int argc, char** argv) {
   const std::optional<Inputs> inputs = ask_all(reader);
   if (!inputs) {
     console::write(console::Stream::kErr, texts::kInputEnded);
+    console::pause_if_own_window(texts::kPauseInvitation);
     return kInputEnded;
   }
   const bool all_complete = write_tables(*inputs);
+  // Run from inside a zip file, the program works in a folder the student
+  // would never find.
+  if (const std::optional<std::filesystem::path> folder = platform::temporary_current_folder()) {
+    console::write(
+        console::Stream::kOut,
+        template_fill::fill(texts::kTablesFolder, {{"folder", platform::path_text(*folder)}}));
+  }
   console::pause(texts::kPauseInvitation);
   return all_complete ? kAllTablesComplete : kTableIncomplete;
 }

@@ -393,7 +393,7 @@ TEST_F(ProgramTest, OptionsAreAnsweredOrRefusedBeforeAnyFileIsTouched) {
   // The help says what is asked, what is written, how to feed the numbers
   // and what the statuses mean.
   const std::string help = run("", "C.UTF-8", TRAJECTORY_PROGRAM, "--help").out;
-  for (const char* part : {"массу тела", "problem4.txt", "echo 1 20 45 0,1 0,01 0,01 | trajectory",
+  for (const char* part : {"массу тела", "problem4.txt", "echo 1 20 45 0.1 0.01 0.01 | trajectory",
                            "  3  неверные аргументы"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }

@@ -6,6 +6,9 @@
 #include <array>
 #include <cerrno>
 #include <string>
+#include <string_view>
+
+#include "utf8.h"
 
 namespace {
 
@@ -118,3 +121,17 @@ TEST(Report, ProgressLineSaysWhatEachTableHasWritten) {
 }
 
 }  // namespace
+
+// Both helps fit an 80-column console (the last column is left free, where
+// a console wraps) and name every table.
+TEST(Report, HelpsFitTheConsoleAndNameEveryTable) {
+  for (const std::string& help : {report::help(), report::plot_help()}) {
+    std::size_t start = 0;
+    for (std::size_t end = help.find('\n'); end != std::string::npos;
+         start = end + 1, end = help.find('\n', start)) {
+      const std::string_view line(help.data() + start, end - start);
+      EXPECT_LE(utf8::length(line), 79u) << line;
+    }
+    EXPECT_NE(help.find(trajectory::kProblems.back().file_name), std::string::npos);
+  }
+}

@@ -23,12 +23,15 @@ TEST(SystemReason, TheErrorsUsersMeetAreInRussian) {
       {ENOSPC, "на диске не осталось места"},
       {EROFS, "файловая система доступна только для чтения"},
       {EFBIG, "файл слишком велик"},
+#ifdef EDQUOT  // not on Windows
       {EDQUOT, "превышена дисковая квота"},
+#endif
       {EMFILE, "открыто слишком много файлов"},
       {ENFILE, "открыто слишком много файлов"},
       {ENAMETOOLONG, "слишком длинное имя файла"},
       {EIO, "ошибка ввода-вывода"},
       {ELOOP, "слишком много символических ссылок"},
+      {EBUSY, "файл открыт в другой программе; закройте её и запустите снова"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(system_reason::text(c.error_number), c.text) << c.error_number;

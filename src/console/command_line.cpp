@@ -15,7 +15,8 @@ Arguments::Arguments(int argc, char** argv) : utf8_(platform::arguments(argc, ar
 }
 
 bool is_help(std::string_view argument) {
-  return argument == "--help" || argument == "-h" || argument == "-?";
+  return argument == "--help" || argument == "-h" || argument == "-?" ||
+         (argument == "/?" && platform::slash_options());
 }
 
 bool is_version(std::string_view argument) { return argument == "--version" || argument == "-V"; }

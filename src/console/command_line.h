@@ -33,7 +33,8 @@ struct Parsed {
   std::string refused;  // kRefused: the first argument not understood
 };
 
-// "--help", "-h" or "-?"; "--version" or "-V".
+// "--help", "-h" or "-?" (and "/?" where the system writes options so);
+// "--version" or "-V".
 bool is_help(std::string_view argument);
 bool is_version(std::string_view argument);
 

@@ -38,6 +38,10 @@ std::chrono::milliseconds ProgressLine::until_due() const {
   return std::max(wait, std::chrono::milliseconds(0));
 }
 
+void pause_if_own_window(std::string_view utf8_invitation) {
+  if (platform::owns_console_window()) pause(utf8_invitation);
+}
+
 void ProgressLine::show(std::string_view utf8_line) {
   std::string line(1, '\r');
   line += utf8_line;

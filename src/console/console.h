@@ -27,6 +27,10 @@ quoting::Source typed_encoding();
 // ends the line.
 void pause(std::string_view utf8_invitation);
 
+// The pause, only where the program's window would close with its end
+// (started by a double click), so that what it said can be read.
+void pause_if_own_window(std::string_view utf8_invitation);
+
 // The line on stderr that shows how a long run goes: first drawn after a
 // second, redrawn in place twice a second, erased before anything else is
 // said.

@@ -20,9 +20,9 @@ TableFile::TableFile(std::string_view file_name, std::string_view title, FileOpt
       progress_(options.progress),
       line_end_extra_(static_cast<std::uint64_t>(platform::text_line_end_bytes() - 1)) {
   errno = 0;
-  file_ = std::fopen(file_name_.c_str(), "w");
+  file_ = platform::open_file(platform::path_from_utf8(file_name_), "w");
   if (file_ == nullptr) {
-    fail(Operation::kCreate, platform::open_error(file_name_.c_str(), errno));
+    fail(Operation::kCreate, errno);
     return;
   }
   // The buffer below does the buffering; the stream passes it straight on.

@@ -90,6 +90,8 @@ void wait_for_key() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+    // A key pressed after the invitation, not one typed ahead.
+    (void)tcflush(STDIN_FILENO, TCIFLUSH);
     char key = 0;
     while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
     }
@@ -107,8 +109,6 @@ void wait_for_key() {
 
 int text_line_end_bytes() { return 1; }
 
-int open_error(const char* /*path*/, int error_number) { return error_number; }
-
 // File names and arguments are bytes here; a terminal of the CP1251 code
 // page gives and shows CP1251 ones.
 std::vector<std::string> arguments(int argc, char** argv) {
@@ -119,6 +119,12 @@ std::vector<std::string> arguments(int argc, char** argv) {
   }
   return utf8_arguments;
 }
+
+bool owns_console_window() { return false; }
+
+bool slash_options() { return false; }
+
+std::optional<std::filesystem::path> temporary_current_folder() { return std::nullopt; }
 
 std::filesystem::path path_from_utf8(const std::string& utf8_name) {
   return g_utf8_console ? utf8_name : cp1251::from_utf8(utf8_name);

@@ -37,6 +37,13 @@ void restore_code_pages() {
   if (g_saved_input_cp != 0) SetConsoleCP(g_saved_input_cp);
 }
 
+// Ctrl+C, Ctrl+Break, a closed window, a logoff: the console gets its code
+// pages back, and the default handling ends the program.
+BOOL WINAPI restore_on_signal(DWORD /*event*/) {
+  restore_code_pages();
+  return FALSE;
+}
+
 bool is_modifier(WORD virtual_key) {
   switch (virtual_key) {
     case VK_SHIFT:
@@ -65,6 +72,7 @@ void start_console() {
     SetConsoleOutputCP(kCp1251);
     SetConsoleCP(kCp1251);
     (void)std::atexit(restore_code_pages);
+    (void)SetConsoleCtrlHandler(restore_on_signal, TRUE);
   }
 }
 
@@ -85,7 +93,8 @@ void wait_for_key() {
     return;  // redirected: nobody to press a key
   }
   // A key press, as the command interpreter's "pause" takes it: the first
-  // key that goes down, other than a lone modifier.
+  // key that goes down after the invitation, other than a lone modifier.
+  FlushConsoleInputBuffer(input);
   for (;;) {
     INPUT_RECORD record{};
     DWORD read = 0;
@@ -103,13 +112,17 @@ void wait_for_key() {
 
 int text_line_end_bytes() { return 2; }
 
-int open_error(const char* path, int error_number) {
-  if (error_number != EACCES) return error_number;
-  const DWORD attributes = GetFileAttributesA(path);
-  const bool directory =
-      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  return directory ? EISDIR : error_number;
+bool owns_console_window() {
+  // Started by a double click, the program is its console's only process;
+  // from cmd or PowerShell the shell is there too.
+  DWORD processes[2] = {};
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  return GetConsoleProcessList(processes, 2) == 1 && input != INVALID_HANDLE_VALUE &&
+         input != nullptr && GetConsoleMode(input, &mode) != 0;
 }
+
+bool slash_options() { return true; }
 
 namespace {
 
@@ -157,7 +170,38 @@ std::filesystem::path path_from_utf8(const std::string& utf8_name) {
 
 std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
   const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
-  return _wfopen(path.c_str(), wide_mode.c_str());
+  errno = 0;
+  std::FILE* const file = _wfopen(path.c_str(), wide_mode.c_str());
+  if (file != nullptr || errno != EACCES) return file;
+  // "Access denied" covers what a user must be told apart: a file that
+  // another program (a spreadsheet, say) holds open, and a folder in the way.
+  const unsigned long system_error = _doserrno;
+  if (system_error == ERROR_SHARING_VIOLATION || system_error == ERROR_LOCK_VIOLATION) {
+    errno = EBUSY;
+    return nullptr;
+  }
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    errno = EISDIR;
+  }
+  return nullptr;
+}
+
+std::optional<std::filesystem::path> temporary_current_folder() {
+  wchar_t temporary[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  if (length == 0 || length > MAX_PATH || error) return std::nullopt;
+  // Case does not count in Windows names.
+  const std::wstring prefix = std::filesystem::path(temporary).lexically_normal().native();
+  const std::wstring folder = current.lexically_normal().native();
+  if (folder.size() < prefix.size() ||
+      CompareStringOrdinal(folder.data(), static_cast<int>(prefix.size()), prefix.data(),
+                           static_cast<int>(prefix.size()), TRUE) != CSTR_EQUAL) {
+    return std::nullopt;
+  }
+  return current;
 }
 
 std::string path_text(const std::filesystem::path& path) {

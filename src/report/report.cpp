@@ -72,6 +72,18 @@ std::string help() {
   return fill(texts::kHelp, {{"tables", tables}});
 }
 
+std::string table_range() {
+  return fill(texts::kTableRange, {{"first", trajectory::kProblems.front().file_name},
+                                   {"last", trajectory::kProblems.back().file_name}});
+}
+
+std::string plot_help() {
+  const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair();
+  return fill(texts::kPlotHelp, {{"tables", table_range()},
+                                 {"verlet", pair ? std::to_string(pair->verlet->number) : ""},
+                                 {"exact", pair ? std::to_string(pair->exact->number) : ""}});
+}
+
 std::string version(std::string_view program) {
   return fill(texts::kVersion, {{"program", program}, {"version", kVersion}});
 }

@@ -27,8 +27,13 @@ struct Message {
 std::string not_a_number(std::string_view token, quoting::Source source);
 std::string token_too_long();
 
-// The command line.  `program` is the program's name.
+// The command line.  `program` is the program's name.  The helps fit a
+// console of 80 columns.
 std::string help();
+std::string plot_help();
+
+// "problem1.txt - problem4.txt": the tables a run may hold.
+std::string table_range();
 std::string version(std::string_view program);
 std::string refused_argument(std::string_view program, std::string_view argument,
                              quoting::Source source);

@@ -39,6 +39,7 @@ constexpr Reason kReasons[] = {
 #ifdef ELOOP
     {ELOOP, texts::kLoop},
 #endif
+    {EBUSY, texts::kInUse},  // as platform::open_file says it
 };
 
 }  // namespace
