@@ -802,7 +802,9 @@ struct OnTerminal {
 // On a terminal the final pause takes one key, without Enter, and leaves the
 // terminal as it found it.
 TEST_F(ProgramTest, PauseWaitsForOneKeyOnATerminal) {
-  OnTerminal program(work_, "1 20 45 0,1 0,01 0,1\n");
+  // Keys typed ahead, before the invitation (an extra Enter, a letter), do
+  // not count: the pause waits for a key pressed after it.
+  OnTerminal program(work_, "1 20 45 0,1 0,01 0,1\n\nq\n");
   ASSERT_GT(program.pid, 0);
   const int terminal = program.terminal;
   const pid_t pid = program.pid;
@@ -811,7 +813,7 @@ TEST_F(ProgramTest, PauseWaitsForOneKeyOnATerminal) {
             std::string::npos);  // ONLCR
 
   // It waits ...
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   int status = 0;
   EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "did not wait for a key";
   termios during{};
