@@ -65,8 +65,9 @@ std::optional<double> ask(input::TokenReader& reader, const Question& question) 
     if (status == input::TokenReader::Status::kTooLong) {
       console::write(console::Stream::kErr, report::token_too_long());
     } else if (!value) {
-      console::write(console::Stream::kErr,
-                     report::not_a_number(reader.token(), console::typed_encoding()));
+      const quoting::Source source =
+          reader.marked_utf8() ? quoting::Source::kUtf8 : console::typed_encoding();
+      console::write(console::Stream::kErr, report::not_a_number(reader.token(), source));
     } else if (!question.why_zero.empty() && *value == 0) {
       console::write(console::Stream::kErr, question.why_zero);
     } else {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -169,6 +170,63 @@ TEST_F(TokenReaderTest, LastTokenNeedsNoLineBreak) {
   EXPECT_EQ(reader.next(), input::TokenReader::Status::kToken);
   EXPECT_EQ(reader.token(), "5");
   EXPECT_EQ(reader.next(), input::TokenReader::Status::kEnd);
+}
+
+// UTF-16 of the text in the byte order given, with its byte-order mark.
+std::string utf16(const std::u16string& text, bool little) {
+  std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const auto high = static_cast<char>(unit >> 8);
+    const auto low = static_cast<char>(unit & 0xFF);
+    bytes += little ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+// A numbers file saved by Notepad: with a byte-order mark of UTF-8, or as
+// UTF-16 of either byte order, it gives the tokens of the plain file.
+TEST_F(TokenReaderTest, AByteOrderMarkNamesTheEncoding) {
+  const std::u16string text = u"1 20\r\n45 0,1 кг \U0001F600";
+  const std::vector<std::string> tokens = {"1", "20", "45", "0,1", "кг", "\xF0\x9F\x98\x80"};
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"plain", "1 20\r\n45 0,1 кг \xF0\x9F\x98\x80", false},
+      {"UTF-8 with a mark",
+       "\xEF\xBB\xBF"
+       "1 20\r\n45 0,1 кг \xF0\x9F\x98\x80",
+       true},
+      {"UTF-16 LE", utf16(text, true), true},
+      {"UTF-16 BE", utf16(text, false), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    feed(c.bytes);
+    input::TokenReader reader(stream_);
+    for (const std::string& token : tokens) {
+      ASSERT_EQ(reader.next(), input::TokenReader::Status::kToken);
+      EXPECT_EQ(reader.token(), token);
+    }
+    EXPECT_EQ(reader.next(), input::TokenReader::Status::kEnd);
+    EXPECT_EQ(reader.marked_utf8(), c.marked);
+    std::fclose(stream_);
+    stream_ = nullptr;
+  }
+  // Not a mark: the bytes are the text's, however short.
+  for (const std::string bytes : {"\xEF\xBB", "\xEF", "\xFF",
+                                  "\xEF\xBB"
+                                  "1"}) {
+    feed(bytes);
+    input::TokenReader reader(stream_);
+    ASSERT_EQ(reader.next(), input::TokenReader::Status::kToken);
+    EXPECT_EQ(reader.token(), bytes);
+    EXPECT_FALSE(reader.marked_utf8());
+    std::fclose(stream_);
+    stream_ = nullptr;
+  }
 }
 
 }  // namespace

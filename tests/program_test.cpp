@@ -154,6 +154,22 @@ TEST_F(ProgramTest, TablesMatchTheReferenceByteForByte) {
   }
 }
 
+// A numbers file that Notepad or PowerShell saved as UTF-16, of either byte
+// order, gives the tables of the plain file.
+TEST_F(ProgramTest, UnicodeNumbersFilesGiveTheSameTables) {
+  const std::string typed = "1 20 45 0,1 0,01 0,1\r\n";
+  for (const bool little : {true, false}) {
+    SCOPED_TRACE(little ? "UTF-16 LE" : "UTF-16 BE");
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : typed) bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+    const Outcome r = run(bytes);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, complete_run());
+    expect_tables("normal");
+  }
+}
+
 // Random throws against the plain fprintf implementation, an independent
 // reference for the models, the loop and the number format alike.
 TEST_F(ProgramTest, RandomThrowsMatchThePrintfBaseline) {

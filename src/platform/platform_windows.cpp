@@ -13,6 +13,9 @@
 // After windows.h, whose types it uses.
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
@@ -64,6 +67,12 @@ bool is_modifier(WORD virtual_key) {
 
 void start_console() {
   (void)std::setlocale(LC_ALL, "Russian");
+  // Numbers from a file are read as its bytes, so that a UTF-16 file and its
+  // byte-order mark arrive whole; typed ones keep the console's text mode.
+  DWORD input_mode = 0;
+  if (GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &input_mode) == 0) {
+    (void)_setmode(_fileno(stdin), _O_BINARY);
+  }
   // Without a console (output redirected, no window) these fail and change
   // nothing; the bytes are CP1251 either way.
   g_saved_output_cp = GetConsoleOutputCP();

@@ -1,5 +1,7 @@
 #include "number_input.h"
+
 #include "ascii.h"
+#include "utf8.h"
 
 #include <charconv>
 #include <cstdint>
@@ -101,10 +103,62 @@ std::optional<double> parse_number(std::string_view token) {
   return value;
 }
 
+void TokenReader::detect_encoding() {
+  encoding_ = Encoding::kBytes;
+  // Reads only as far as a mark could go, and keeps what is not one.
+  auto take = [this](std::size_t count) {
+    while (pending_.size() < count) {
+      const int c = std::getc(stream_);
+      if (c == EOF) return false;
+      pending_.push_back(static_cast<char>(c));
+    }
+    return true;
+  };
+  if (take(2) && pending_.compare(0, 2, "\xFF\xFE") == 0) {
+    encoding_ = Encoding::kUtf16Little;
+  } else if (pending_.size() == 2 && pending_.compare(0, 2, "\xFE\xFF") == 0) {
+    encoding_ = Encoding::kUtf16Big;
+  } else if (pending_.size() == 2 && pending_.compare(0, 2, "\xEF\xBB") == 0 && take(3) &&
+             pending_[2] == '\xBF') {
+    encoding_ = Encoding::kUtf8;
+  } else {
+    return;  // no mark: the bytes read are the text's
+  }
+  pending_.clear();
+}
+
+int TokenReader::get() {
+  if (encoding_ == Encoding::kUnknown) detect_encoding();
+  if (pending_at_ < pending_.size()) return static_cast<unsigned char>(pending_[pending_at_++]);
+  pending_.clear();
+  pending_at_ = 0;
+  if (encoding_ != Encoding::kUtf16Little && encoding_ != Encoding::kUtf16Big) {
+    return std::getc(stream_);
+  }
+  auto unit = [this]() -> long {
+    const int first = std::getc(stream_);
+    const int second = first == EOF ? EOF : std::getc(stream_);
+    if (second == EOF) return -1;
+    return encoding_ == Encoding::kUtf16Little ? (second << 8) | first : (first << 8) | second;
+  };
+  long code = unit();
+  if (code < 0) return EOF;
+  if (code >= 0xD800 && code < 0xDC00) {
+    const long low = unit();
+    if (low < 0) return EOF;
+    code =
+        low >= 0xDC00 && low < 0xE000 ? 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00) : 0xFFFD;
+  } else if (code >= 0xDC00 && code < 0xE000) {
+    code = 0xFFFD;
+  }
+  utf8::append(pending_, static_cast<char32_t>(code));
+  return static_cast<unsigned char>(pending_[pending_at_++]);
+}
+
 TokenReader::Status TokenReader::next() {
   token_.clear();
-  int c = std::getc(stream_);
-  while (c != EOF && is_space(c)) c = std::getc(stream_);
+  int c = get();
+  while (c != EOF && is_space(c)) c = get();
   if (c == EOF) return Status::kEnd;
   bool too_long = false;
   while (c != EOF && !is_space(c)) {
@@ -113,7 +167,7 @@ TokenReader::Status TokenReader::next() {
     } else {
       too_long = true;
     }
-    c = std::getc(stream_);
+    c = get();
   }
   if (too_long) {
     token_.clear();
