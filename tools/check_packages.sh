@@ -2,7 +2,8 @@
 # Builds the packages and checks them: the .deb's contents and dependencies
 # (dpkg-deb), its unpacked program run on the README's example against the
 # expected tables, the .tar.gz's contents and, where the Windows cross build
-# is available, the .zip's.
+# is available, the .zip's: both programs, the README, the students' Russian
+# readme (UTF-8 with a byte-order mark, CR LF) and the example picture.
 #
 #   tools/check_packages.sh
 set -euo pipefail
@@ -59,8 +60,34 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   rm -rf build/windows/packages
   cpack --preset windows >/dev/null
   zip=$(ls build/windows/packages/*.zip)
-  listing=$(python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$zip")
-  contains "$listing" '/trajectory.exe$' '/trajectory-plot.exe$' '/README.md$'
+  listing=$(PYTHONIOENCODING=utf-8 python3 -c \
+    'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$zip")
+  contains "$listing" '^[^/]*/trajectory\.exe$' '^[^/]*/trajectory-plot\.exe$' \
+    '^[^/]*/README\.md$' '^[^/]*/ПРОЧТИ\.txt$' '^[^/]*/trajectories\.png$'
+  # The students' readme as Notepad shows it on any Windows: UTF-8 with a
+  # byte-order mark, CR LF line ends, its name flagged as UTF-8 in the zip.
+  readme_problems=$(PYTHONIOENCODING=utf-8 python3 - "$zip" <<'PYTHON'
+import sys, zipfile
+archive = zipfile.ZipFile(sys.argv[1])
+entries = [i for i in archive.infolist() if i.filename.endswith("/ПРОЧТИ.txt")]
+for entry in entries:
+    data = archive.read(entry)
+    if not data.startswith(b"\xef\xbb\xbf"):
+        print("ПРОЧТИ.txt does not start with the UTF-8 byte-order mark")
+    if b"\n" not in data or data.count(b"\n") != data.count(b"\r\n") or \
+            data.count(b"\r") != data.count(b"\r\n") or not data.endswith(b"\r\n"):
+        print("ПРОЧТИ.txt has line ends other than CR LF")
+    try:
+        data.decode("utf-8")
+    except UnicodeDecodeError:
+        print("ПРОЧТИ.txt is not UTF-8")
+    if not entry.flag_bits & 0x800:
+        print("the name ПРОЧТИ.txt is not flagged as UTF-8 in the zip")
+PYTHON
+  )
+  while IFS= read -r problem; do
+    [ -z "$problem" ] || fail "$problem"
+  done <<<"$readme_problems"
   echo "$(basename "$zip"):"
   sed 's/^/  /' <<<"$listing"
 fi
