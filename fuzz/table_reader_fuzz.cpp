@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (status != plot::TableReader::Status::kEnd &&
       status != plot::TableReader::Status::kBadFormat &&
+      status != plot::TableReader::Status::kUtf16 &&
       status != plot::TableReader::Status::kReadError) {
     std::abort();
   }

@@ -1,6 +1,7 @@
 // trajectory-plot: draws the tables of one or more runs as one picture,
 // says on stdout what each table shows, writes the tables as a spreadsheet
 // file when asked, and says what it could not do.
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -52,6 +53,9 @@ void report_reading(const fs::path& path, const plot::CurveReading& reading) {
       return;
     case plot::ReadFailure::kCannotRead:
       report_error(texts::kCannotRead, path, reading.error_number);
+      return;
+    case plot::ReadFailure::kUtf16:
+      say(console::Stream::kErr, fill(texts::kUtf16Table, {{"file", platform::path_text(path)}}));
       return;
     case plot::ReadFailure::kNotATable:
       say(console::Stream::kErr, fill(texts::kNotATable, {{"file", platform::path_text(path)},
@@ -149,6 +153,7 @@ int draw(int argc, char** argv) {
   std::vector<plot::CsvRun> csv_runs;
   int drawn = 0;
   int missing = 0;
+  int unreadable = 0;  // tables that are there, but could not be read
   for (const std::optional<fs::path>& dir : dirs) {
     plot::Run run;
     run.label = dir ? platform::path_text(*dir) : std::string(".");
@@ -162,6 +167,9 @@ int draw(int argc, char** argv) {
         ++drawn;
       } else {
         ++missing;
+        const bool absent =
+            reading.failure == plot::ReadFailure::kCannotOpen && reading.error_number == ENOENT;
+        if (!absent) ++unreadable;
       }
       run.curves[i] = std::move(reading.curve);
     }
@@ -173,8 +181,11 @@ int draw(int argc, char** argv) {
     csv_runs.push_back(std::move(csv_run));
   }
   if (drawn == 0) {
-    say(console::Stream::kErr,
-        fill(given ? texts::kNoTablesIn : texts::kNoTables, {{"tables", report::table_range()}}));
+    // Tables that are there but unreadable are not "no table at all".
+    const std::string_view why = unreadable > 0 ? texts::kNoTableRead
+                                 : given        ? texts::kNoTablesIn
+                                                : texts::kNoTables;
+    say(console::Stream::kErr, fill(why, {{"tables", report::table_range()}}));
     return kNothingDrawn;
   }
   say_summary(runs);

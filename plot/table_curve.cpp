@@ -43,6 +43,8 @@ CurveReading read_curve(const trajectory::Problem& problem, const std::filesyste
   if (status == TableReader::Status::kReadError) {
     result.failure = ReadFailure::kCannotRead;
     result.error_number = read_errno;
+  } else if (status == TableReader::Status::kUtf16) {
+    result.failure = ReadFailure::kUtf16;
   } else if (status == TableReader::Status::kBadFormat || thinner.empty()) {
     result.failure = ReadFailure::kNotATable;
     result.line = std::max<std::uint64_t>(reader.line(), 1);
@@ -71,10 +73,11 @@ std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
       const TableReader::Status sb = b.next();
       if (sa != TableReader::Status::kRow || sb != TableReader::Status::kRow) {
         // One table ends: the deviation is known up to there, unless a
-        // file is not a table at all.
-        shared = shared && sa != TableReader::Status::kBadFormat &&
-                 sb != TableReader::Status::kBadFormat && sa != TableReader::Status::kReadError &&
-                 sb != TableReader::Status::kReadError;
+        // file is not a readable table at all.
+        auto readable = [](TableReader::Status s) {
+          return s == TableReader::Status::kRow || s == TableReader::Status::kEnd;
+        };
+        shared = readable(sa) && readable(sb);
         break;
       }
       if (a.row_text().t != b.row_text().t) {

@@ -18,6 +18,7 @@ enum class ReadFailure {
   kCannotOpen,  // the file could not be opened (error_number says why)
   kCannotRead,  // reading it failed (error_number says why)
   kNotATable,   // it is not a table of this problem (line says where)
+  kUtf16,       // it is UTF-16 text, which is not read
 };
 
 struct CurveReading {

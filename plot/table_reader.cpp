@@ -82,10 +82,12 @@ std::optional<double> parse_table_number(std::string_view text) {
   return value;
 }
 
-std::optional<Row> parse_row(std::string_view line, RowText* text) {
+RowWords cp1251_row_words() { return {table::kRowStart.view(), table::kRowMiddle.view()}; }
+
+std::optional<Row> parse_row(std::string_view line, RowText* text, const RowWords& words) {
   RowText written;
-  if (!consume(line, table::kRowStart.view())) return std::nullopt;
-  const auto t = take_number(line, table::kRowMiddle.view(), written.t);
+  if (!consume(line, words.start)) return std::nullopt;
+  const auto t = take_number(line, words.middle, written.t);
   if (!t) return std::nullopt;
   const auto x = take_number(line, table::kRowSeparator, written.x);
   if (!x) return std::nullopt;
@@ -99,9 +101,14 @@ std::optional<Row> parse_row(std::string_view line, RowText* text) {
 }
 
 TableReader::TableReader(std::FILE* stream, std::string_view expected_title)
-    : stream_(stream), expected_title_(table::title_bytes(expected_title)), buffer_(kBlockBytes) {
-  // The title as written, without its line break.
-  if (!expected_title_.empty() && expected_title_.back() == '\n') expected_title_.pop_back();
+    : stream_(stream),
+      expected_title_(table::title_bytes(expected_title)),
+      expected_utf8_title_(expected_title),
+      buffer_(kBlockBytes) {
+  // The titles as written, without their line break.
+  for (std::string* title : {&expected_title_, &expected_utf8_title_}) {
+    if (!title->empty() && title->back() == '\n') title->pop_back();
+  }
 }
 
 bool TableReader::read_line(std::string_view& line) {
@@ -141,13 +148,32 @@ TableReader::Status TableReader::next() {
   if (!title_read_) {
     title_read_ = true;
     if (!read_line(text)) return std::ferror(stream_) ? Status::kReadError : Status::kBadFormat;
-    if (text != expected_title_) return Status::kBadFormat;
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") return Status::kUtf16;
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    const std::string_view unmarked =
+        text.substr(0, kUtf8Mark.size()) == kUtf8Mark ? text.substr(kUtf8Mark.size()) : text;
+    if (text == expected_title_) {
+      words_ = cp1251_row_words();
+    } else if (unmarked == expected_utf8_title_) {
+      words_ = {table::kRowStartText, table::kRowMiddleText};
+    } else {
+      return Status::kBadFormat;
+    }
   }
-  if (!read_line(text)) {
-    if (std::ferror(stream_)) return Status::kReadError;
-    return failed_ ? Status::kBadFormat : Status::kEnd;
+  // Empty lines may follow the last row, as an editor leaves them; not a row.
+  for (;;) {
+    if (!read_line(text)) {
+      if (std::ferror(stream_)) return Status::kReadError;
+      return failed_ ? Status::kBadFormat : Status::kEnd;
+    }
+    if (!text.empty()) break;
+    if (empty_line_ == 0) empty_line_ = line_;
   }
-  const std::optional<Row> parsed = parse_row(text, &row_text_);
+  if (empty_line_ != 0) {
+    line_ = empty_line_;  // a row after an empty line: the empty line is what is wrong
+    return Status::kBadFormat;
+  }
+  const std::optional<Row> parsed = parse_row(text, &row_text_, words_);
   if (!parsed) return Status::kBadFormat;
   row_ = *parsed;
   return Status::kRow;

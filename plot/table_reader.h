@@ -2,8 +2,10 @@
 //
 // CP1251 text; line 1 the title; every further line
 // "В момент времени t=T координаты тела (X, Y)" with comma decimals, "inf",
-// "-inf" or "nan"; LF or CR LF line ends.  Nothing but the current line is
-// held, so a table of any size reads in constant memory.
+// "-inf" or "nan"; LF or CR LF line ends.  A table that an editor saved
+// again as UTF-8 (with or without a byte-order mark, with empty lines after
+// the last row) reads the same.  Nothing but the current line is held, so a
+// table of any size reads in constant memory.
 #pragma once
 
 #include <cstdint>
@@ -27,13 +29,23 @@ struct RowText {
 // One number of a table: [-]digits[,digits], inf, -inf, nan.
 std::optional<double> parse_table_number(std::string_view text);
 
+// The words of a row around its numbers, in the table's encoding.
+struct RowWords {
+  std::string_view start;   // "В момент времени t="
+  std::string_view middle;  // " координаты тела ("
+};
+// As the program writes them: CP1251.
+RowWords cp1251_row_words();
+
 // One row line (without its line end); `text`, when given, gets the
 // numbers as written.
-std::optional<Row> parse_row(std::string_view line, RowText* text = nullptr);
+std::optional<Row> parse_row(std::string_view line, RowText* text = nullptr,
+                             const RowWords& words = cp1251_row_words());
 
 class TableReader {
  public:
-  enum class Status { kRow, kEnd, kBadFormat, kReadError };
+  // kUtf16: the file is UTF-16 text, which the reader does not read.
+  enum class Status { kRow, kEnd, kBadFormat, kUtf16, kReadError };
 
   // Reads from an open stream; the title must be the expected one (UTF-8,
   // as the problems give it).
@@ -54,7 +66,10 @@ class TableReader {
   bool read_line(std::string_view& line);
 
   std::FILE* stream_;
-  std::string expected_title_;
+  std::string expected_title_;       // CP1251
+  std::string expected_utf8_title_;  // as an editor saves it again
+  RowWords words_ = cp1251_row_words();
+  std::uint64_t empty_line_ = 0;  // the first of the empty lines just read
   std::vector<char> buffer_;
   std::size_t begin_ = 0;  // the unread part of buffer_
   std::size_t end_ = 0;

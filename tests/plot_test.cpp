@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cp1251.h"
 #include "curve_thinning.h"
 #include "decimal_format.h"
 #include "svg_chart.h"
@@ -68,6 +69,47 @@ TEST(TableReader, ReadsTheProgramsTablesWithEitherLineEnd) {
   EXPECT_DOUBLE_EQ(lf.rows[1].t, 0.1);
   EXPECT_DOUBLE_EQ(lf.rows[1].x, 1.41421);
   EXPECT_DOUBLE_EQ(lf.rows[1].y, 1.36518);
+}
+
+// A table opened in Notepad and saved again: UTF-8, with or without a
+// byte-order mark, with either line end, with empty lines after the last
+// row; read as the original.  UTF-16 is told apart; a row after an empty
+// line is not a table.
+TEST(TableReader, ReadsATableThatAnEditorSavedAgain) {
+  const std::string table = read_file(std::string(FIXTURE_DIR) + "/normal/problem3.txt");
+  const Reading original = read_table(table, 3);
+  ASSERT_EQ(original.end, plot::TableReader::Status::kEnd);
+  const std::string utf8 = cp1251::to_utf8(table);
+  for (const std::string& saved : {utf8, "\xEF\xBB\xBF" + utf8, with_crlf("\xEF\xBB\xBF" + utf8),
+                                   utf8 + "\n\n", table + "\r\n"}) {
+    const Reading r = read_table(saved, 3);
+    ASSERT_EQ(r.end, plot::TableReader::Status::kEnd) << saved.substr(0, 40);
+    ASSERT_EQ(r.rows.size(), original.rows.size());
+    for (std::size_t i = 0; i < r.rows.size(); ++i) {
+      ASSERT_EQ(r.rows[i].t, original.rows[i].t);
+      ASSERT_EQ(r.rows[i].x, original.rows[i].x);
+      ASSERT_EQ(r.rows[i].y, original.rows[i].y);
+    }
+  }
+  EXPECT_EQ(read_table("\xFF\xFE" + utf8, 3).end, plot::TableReader::Status::kUtf16);
+  EXPECT_EQ(read_table("\xFE\xFF" + utf8, 3).end, plot::TableReader::Status::kUtf16);
+  // The CP1251 title with UTF-8 rows is neither.
+  const std::string title = table.substr(0, table.find('\n') + 1);
+  EXPECT_EQ(read_table(title + utf8.substr(utf8.find('\n') + 1), 3).end,
+            plot::TableReader::Status::kBadFormat);
+  // An empty line with a row after it.
+  const std::size_t third = table.find('\n', table.find('\n') + 1) + 1;
+  const std::string gap = table.substr(0, third) + "\n" + table.substr(third);
+  std::FILE* f = std::tmpfile();
+  std::fwrite(gap.data(), 1, gap.size(), f);
+  std::rewind(f);
+  plot::TableReader reader(f, trajectory::problem(3).title);
+  plot::TableReader::Status status = plot::TableReader::Status::kRow;
+  while ((status = reader.next()) == plot::TableReader::Status::kRow) {
+  }
+  std::fclose(f);
+  EXPECT_EQ(status, plot::TableReader::Status::kBadFormat);
+  EXPECT_EQ(reader.line(), 3u);  // the empty line
 }
 
 TEST(TableReader, ReadsHugeAndNonFiniteNumbers) {
@@ -128,7 +170,11 @@ TEST(TableReader, RefusesWhatIsNotATable) {
       {title + "В момент времени t=1,0 координаты тела (1,0; 2,0)\n", 2},
       {title + "В момент времени t=,5 координаты тела (1,0, 2,0)\n", 2},
       {title + std::string(100000, 'x') + "\n", 2},
-      {good + "\n", 2},  // a blank line after the rows
+      // A blank line between the rows (after the last one it is read: an
+      // editor leaves it there).
+      {good.substr(0, good.rfind('\n', good.size() - 2) + 1) + "\n" +
+           good.substr(good.rfind('\n', good.size() - 2) + 1),
+       2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(read_table(c.bytes, c.problem).end, plot::TableReader::Status::kBadFormat)

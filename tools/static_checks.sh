@@ -6,7 +6,8 @@
 # clang-tidy reads each file's compile command from the build that compiles
 # it: the test preset for the programs and the tests, the bench preset for
 # the benchmarks, the fuzz preset (clang) for the fuzz targets and the
-# windows preset (MinGW-w64) for the Windows platform file.
+# windows preset (MinGW-w64) for the Windows platform file and the Windows
+# test helpers in tests/windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +33,7 @@ done
 # build_of FILE: the build folder whose compile commands cover FILE.
 build_of() {
   case $1 in
-    src/platform/*_windows.cpp) echo build/windows ;;
+    src/platform/*_windows.cpp | tests/windows/*) echo build/windows ;;
     fuzz/*) echo build/fuzz ;;
     bench/*) echo build/bench ;;
     *) echo build/test ;;

@@ -28,6 +28,9 @@ quoting::Source typed_encoding() {
 }
 
 void pause(std::string_view utf8_invitation) {
+  // A key typed before the invitation (a second Enter after the numbers)
+  // does not answer it.
+  platform::drop_typed_ahead();
   write(Stream::kOut, utf8_invitation);
   platform::wait_for_key();
   write(Stream::kOut, "\n");

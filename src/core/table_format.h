@@ -27,9 +27,12 @@ inline std::string title_bytes(std::string_view utf8_title) {
   return cp1251::from_utf8(utf8_title);
 }
 
-// The row "В момент времени t=%.5lf координаты тела (%.5lf, %.5lf)\n".
-inline constexpr cp1251::Text kRowStart{"В момент времени t="};
-inline constexpr cp1251::Text kRowMiddle{" координаты тела ("};
+// The row "В момент времени t=%.5lf координаты тела (%.5lf, %.5lf)\n":
+// its words, and their CP1251 bytes as the file holds them.
+inline constexpr char kRowStartText[] = "В момент времени t=";
+inline constexpr char kRowMiddleText[] = " координаты тела (";
+inline constexpr cp1251::Text kRowStart{kRowStartText};
+inline constexpr cp1251::Text kRowMiddle{kRowMiddleText};
 inline constexpr std::string_view kRowSeparator{", "};
 inline constexpr std::string_view kRowEnd{")\n"};
 

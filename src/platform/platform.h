@@ -28,9 +28,12 @@ unsigned usable_cores();
 // line can be redrawn in place.
 bool stderr_is_terminal();
 
-// Waits for one key pressed from now on, when the standard input is an
-// interactive console (what was typed before is dropped); returns at once
-// otherwise.
+// Drops what was typed on an interactive console and not read yet, so that
+// only a key pressed from now on answers the pause.
+void drop_typed_ahead();
+
+// Waits for one key press when the standard input is an interactive
+// console; returns at once otherwise.
 void wait_for_key();
 
 // Whether the program has a console window of its own that closes when it

@@ -74,6 +74,10 @@ ssize_t read_within(int milliseconds) {
 
 }  // namespace
 
+void drop_typed_ahead() {
+  if (isatty(STDIN_FILENO) == 1) (void)tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
 void wait_for_key() {
   if (isatty(STDIN_FILENO) != 1 || tcgetattr(STDIN_FILENO, &g_saved_terminal) != 0) return;
   struct sigaction restoring {};
@@ -90,8 +94,6 @@ void wait_for_key() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
-    // A key pressed after the invitation, not one typed ahead.
-    (void)tcflush(STDIN_FILENO, TCIFLUSH);
     char key = 0;
     while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
     }

@@ -95,6 +95,14 @@ bool stderr_is_terminal() {
   return error != INVALID_HANDLE_VALUE && error != nullptr && GetConsoleMode(error, &mode) != 0;
 }
 
+void drop_typed_ahead() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (input != INVALID_HANDLE_VALUE && input != nullptr && GetConsoleMode(input, &mode) != 0) {
+    FlushConsoleInputBuffer(input);
+  }
+}
+
 void wait_for_key() {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
@@ -102,8 +110,7 @@ void wait_for_key() {
     return;  // redirected: nobody to press a key
   }
   // A key press, as the command interpreter's "pause" takes it: the first
-  // key that goes down after the invitation, other than a lone modifier.
-  FlushConsoleInputBuffer(input);
+  // key that goes down, other than a lone modifier.
   for (;;) {
     INPUT_RECORD record{};
     DWORD read = 0;

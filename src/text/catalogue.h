@@ -192,6 +192,11 @@ inline constexpr Text kTableRange = "{first} - {last}";
 
 inline constexpr Text kNotATable =
     "Ошибка: файл {file} не похож на таблицу траектории: строка {line}\n";
+inline constexpr Text kUtf16Table =
+    "Ошибка: файл {file} записан в кодировке UTF-16; таблицы читаются в Windows-1251, как их "
+    "пишет trajectory, или в UTF-8: сохраните его в одной из них\n";
+inline constexpr Text kNoTableRead =
+    "Ошибка: ни одну из таблиц {tables} не удалось прочитать; рисунок не создан.\n";
 inline constexpr Text kNoTables =
     "Ошибка: в текущей папке нет ни одной таблицы {tables}; рисунок не создан.\n";
 inline constexpr Text kNoTablesIn =
