@@ -2,14 +2,16 @@
 # The Windows program end to end, run from Linux under Wine: the same tables
 # as on Linux but with CR LF line ends, the console in CP1251, the failures.
 #
-#   windows_program_test.sh EMULATOR PROGRAM.exe FIXTURE_DIR CASES_FILE
+#   windows_program_test.sh EMULATOR PROGRAM.exe FIXTURE_DIR CASES_FILE [HOLD_FILE.exe]
 #
-# CASES_FILE is the list of end-to-end cases that the Linux tests read too.
+# CASES_FILE is the list of end-to-end cases that the Linux tests read too;
+# HOLD_FILE.exe holds a file open without sharing, as a spreadsheet does.
 set -uo pipefail
 emulator=$1
 program=$2
 fixtures=$3
 cases=$4
+holder=${5:-}
 
 # The scratch folder: $TMPDIR when it is set; else the RAM disk /dev/shm when
 # it has room for the 1 GiB table below (3 GiB free); else /tmp.
@@ -137,6 +139,18 @@ if [ -f "$plotter" ]; then
   expect_console "$(cat "$fixtures/normal/plot_summary.txt")
 " "trajectory-plot summary"
 
+  # The tables opened in Notepad and saved again as UTF-8, with a byte-order
+  # mark: the same summary.
+  for table in "$root/work"/problem*.txt; do
+    { printf '\xEF\xBB\xBF'; iconv -f CP1251 -t UTF-8 "$table"; } >"$root/resaved"
+    mv "$root/resaved" "$table"
+  done
+  (cd "$root/work" && "$emulator" "$plotter" -o resaved.svg >"$root/out" 2>"$root/err")
+  status=$?
+  expect_status 0 "trajectory-plot of tables saved again as UTF-8"
+  expect_console "$(sed 's/trajectories.svg/resaved.svg/' "$fixtures/normal/plot_summary.txt")
+" "trajectory-plot of tables saved again as UTF-8"
+
   # A student's folder with a Cyrillic name, given twice as two runs: the
   # wide command line reaches the files, the picture and the spreadsheet
   # name it as it is called.  (Wine hands a Unicode argument on only from
@@ -179,6 +193,39 @@ expect_console "$prompts$(done_text 1)
 $(done_text 2)
 $(done_text 4)
 $pause_text" "directory in the way"
+
+# A table that another program holds open, as Excel holds a workbook: the
+# reason says what to do.
+if [ -n "$holder" ]; then
+  rm -rf "$root/work" && mkdir -p "$root/work"
+  (cd "$root/work" && exec "$emulator" "$holder" problem2.txt 30 >"$root/held" 2>&1) &
+  holding=$!
+  for _ in $(seq 100); do
+    grep -q held "$root/held" 2>/dev/null && break
+    sleep 0.1
+  done
+  printf '1 20 45 0,1 0,01 0,1\n' >"$root/in"
+  (cd "$root/work" && "$emulator" "$program" <"$root/in" >"$root/out" 2>"$root/err")
+  status=$?
+  kill "$holding" 2>/dev/null
+  wait "$holding" 2>/dev/null
+  expect_status 2 "a table held open"
+  grep -q "problem2.txt: $(printf 'файл открыт в другой программе; закройте её и запустите снова' |
+    iconv -f UTF-8 -t CP1251)" "$root/err" ||
+    fail "a table held open: stderr does not say that another program holds it"
+fi
+
+# Help the Windows way.
+for exe in "$program" "$(dirname "$program")/trajectory-plot.exe"; do
+  (cd "$root" && "$emulator" "$exe" /? >"$root/out" 2>"$root/err")
+  status=$?
+  expect_status 0 "$(basename "$exe") /?"
+  if head -c 200 "$root/out" | iconv -f CP1251 -t UTF-8 | grep -q '^Использование: trajectory'; then
+    passed=$((passed + 1))
+  else
+    fail "$(basename "$exe") /?: no help"
+  fi
+done
 
 # An endless table stops at 1 GiB, counting CR LF as two bytes, on a whole row.
 run $'1 10 45 -1000 0,01 1\n'
