@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace test_support {
 
@@ -21,6 +22,21 @@ inline std::string read_file(const std::filesystem::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// A text file the program wrote, its line ends as "\n" whatever the
+// platform writes (CR LF on Windows).
+inline std::string read_text_file(const std::filesystem::path& path) {
+  std::string text = read_file(path);
+#ifdef _WIN32
+  std::string lf;
+  lf.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf.push_back(text[i]);
+  }
+  text = std::move(lf);
+#endif
+  return text;
 }
 
 // Where the tests put their scratch folders: $TMPDIR when it is set; else

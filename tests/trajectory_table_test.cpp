@@ -29,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::read_file;
+using test_support::read_text_file;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -155,18 +156,15 @@ class TableFileTest : public ::testing::Test {
 };
 
 TEST_F(TableFileTest, WritesTheTitleAndEveryRowAsTheFormatSays) {
-#ifdef _WIN32
-  GTEST_SKIP() << "CR LF line ends on Windows; windows_program_test.sh checks those tables";
-#endif
   const std::vector<std::array<double, 3>> points = {
       {0, 0, 0}, {0.25, 1.5, -5e-11}, {1, kInf, 1e300}, {2, -kInf, -std::nan("")}};
   const table::Outcome outcome = write(points);
   const std::string expected = "title\n" + row(0, 0, 0) + row(0.25, 1.5, -5e-11) +
                                row(1, kInf, 1e300) + row(2, -kInf, -std::nan(""));
-  EXPECT_EQ(read_file(path_), expected);
+  EXPECT_EQ(read_text_file(path_), expected);
   EXPECT_EQ(outcome.ending, table::Ending::kComplete);
   EXPECT_EQ(outcome.rows, 4u);
-  EXPECT_EQ(outcome.bytes, expected.size());
+  EXPECT_EQ(outcome.bytes, read_file(path_).size());  // CR LF counted twice on Windows
   // The row is the format's, its numbers printf's.
   EXPECT_NE(expected.find("(1,50000, -0,00000)\n"), std::string::npos);
   EXPECT_NE(expected.find("(inf, " + printf_reference(1e300) + ")\n"), std::string::npos);
@@ -187,18 +185,16 @@ TEST(TableFormat, RowLengthBoundsAreTight) {
 }
 
 TEST_F(TableFileTest, RewritesAnExistingFile) {
-#ifdef _WIN32
-  GTEST_SKIP() << "CR LF line ends on Windows; windows_program_test.sh checks those tables";
-#endif
   std::ofstream(path_) << std::string(10000, 'x');
   write({{0, 0, 0}});
-  EXPECT_EQ(read_file(path_), "title\n" + row(0, 0, 0));
+  EXPECT_EQ(read_text_file(path_), "title\n" + row(0, 0, 0));
 }
 
 // The file ends with the last row that fits, and no row is ever split.
 TEST_F(TableFileTest, CutsTheTableBeforeTheRowThatWouldPassTheLimit) {
 #ifdef _WIN32
-  GTEST_SKIP() << "CR LF line ends on Windows; windows_program_test.sh checks those tables";
+  GTEST_SKIP() << "the limits here count LF line ends; windows_program_test.sh cuts a table "
+                  "that counts CR LF";
 #endif
   const std::vector<std::array<double, 3>> points(100, {1, 1, 1});
   const std::string three = "title\n" + row(1, 1, 1) + row(1, 1, 1) + row(1, 1, 1);
@@ -216,9 +212,6 @@ TEST_F(TableFileTest, CutsTheTableBeforeTheRowThatWouldPassTheLimit) {
 // Large tables go through the buffer many times over; every row arrives,
 // and the progress counters end at the table's size.
 TEST_F(TableFileTest, LongTableArrivesWholeAndItsProgressIsCounted) {
-#ifdef _WIN32
-  GTEST_SKIP() << "CR LF line ends on Windows; windows_program_test.sh checks those tables";
-#endif
   std::vector<std::array<double, 3>> points;
   std::string expected = "title\n";
   for (int n = 0; n <= 100000; ++n) {
@@ -228,22 +221,19 @@ TEST_F(TableFileTest, LongTableArrivesWholeAndItsProgressIsCounted) {
   table::Progress progress;
   const table::Outcome outcome = write(points, table::kMaxFileBytes, &progress);
   EXPECT_EQ(outcome.ending, table::Ending::kComplete);
-  EXPECT_EQ(read_file(path_), expected);
+  EXPECT_TRUE(read_text_file(path_) == expected);  // no diff of 100 000 lines
   EXPECT_EQ(progress.rows.load(), points.size());
-  EXPECT_EQ(progress.bytes.load(), expected.size());
+  EXPECT_EQ(progress.bytes.load(), read_file(path_).size());
   EXPECT_TRUE(progress.done.load());
 }
 
 // A file that is never closed by hand still gets every accepted row.
 TEST_F(TableFileTest, TheDestructorWritesOutWhatIsBuffered) {
-#ifdef _WIN32
-  GTEST_SKIP() << "CR LF line ends on Windows; windows_program_test.sh checks those tables";
-#endif
   {
     table::TableFile file(path_.string(), "title\n");
     ASSERT_TRUE(file.row(1, 2, 3));
   }
-  EXPECT_EQ(read_file(path_), "title\n" + row(1, 2, 3));
+  EXPECT_EQ(read_text_file(path_), "title\n" + row(1, 2, 3));
 }
 
 TEST_F(TableFileTest, FailuresNameTheOperationAndTheSystemsReason) {
@@ -331,9 +321,6 @@ TEST(ExpectedRows, TheDragFreeTableHasItsFlightOverTheStepAndTheLaunchRow) {
 // The problems by their own names, as a caller of the library would use
 // them: each writes its table into the current folder, the fixture's bytes.
 TEST(Problems, EachWritesItsTableAsTheFixtureHoldsIt) {
-#ifdef _WIN32
-  GTEST_SKIP() << "CR LF line ends on Windows; windows_program_test.sh checks those tables";
-#endif
   const fs::path dir = test_support::make_work_dir("problems_test_");
   const fs::path before = fs::current_path();
   fs::current_path(dir);
@@ -350,7 +337,8 @@ TEST(Problems, EachWritesItsTableAsTheFixtureHoldsIt) {
   for (std::size_t i = 0; i < trajectory::kProblemCount; ++i) {
     const trajectory::Problem& p = trajectory::kProblems[i];
     EXPECT_EQ(named[i](in, {}).ending, table::Ending::kComplete) << p.number;
-    EXPECT_EQ(read_file(p.file_name), read_file(fs::path(FIXTURE_DIR) / "normal" / p.file_name))
+    EXPECT_EQ(read_text_file(p.file_name),
+              read_file(fs::path(FIXTURE_DIR) / "normal" / p.file_name))
         << p.file_name;
   }
   fs::current_path(before);
