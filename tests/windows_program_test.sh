@@ -139,6 +139,15 @@ if [ -f "$plotter" ]; then
   expect_console "$(cat "$fixtures/normal/plot_summary.txt")
 " "trajectory-plot summary"
 
+  # A folder in the way of the picture is reported as the folder it is.
+  mkdir "$root/work/folder.svg"
+  (cd "$root/work" && "$emulator" "$plotter" -o folder.svg >"$root/out" 2>"$root/err")
+  status=$?
+  expect_status 1 "trajectory-plot: a folder in the way"
+  grep -q "folder.svg: $(printf 'это папка' | iconv -f UTF-8 -t CP1251)" "$root/err" ||
+    fail "trajectory-plot: a folder in the way is not reported as a folder"
+  rmdir "$root/work/folder.svg"
+
   # The tables opened in Notepad and saved again as UTF-8, with a byte-order
   # mark: the same summary.
   for table in "$root/work"/problem*.txt; do
