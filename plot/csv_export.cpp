@@ -1,11 +1,12 @@
 #include "csv_export.h"
 
-#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string_view>
 
 #include "catalogue.h"
+#include "flight_text.h"
 #include "platform.h"
 #include "table_reader.h"
 #include "template_fill.h"
@@ -29,7 +30,21 @@ struct OpenTable {
   std::FILE* file = nullptr;
   std::unique_ptr<TableReader> reader;
   bool has_row = false;
+  bool taken = false;  // its row is on the line being written
+
+  // The next row; none after the last, or where the file stops being a
+  // table (its columns stay empty from there).
+  void advance() {
+    has_row = reader != nullptr && reader->next() == TableReader::Status::kRow;
+    if (!has_row) reader.reset();
+  }
+  [[nodiscard]] double t() const { return reader->row().t; }
 };
+
+// The order of the lines: by time, a time that is not a number after all
+// that are.
+bool earlier(double a, double b) { return a < b || (std::isnan(b) && !std::isnan(a)); }
+bool same_time(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 }  // namespace
 
@@ -49,23 +64,24 @@ CsvResult write_csv(const std::filesystem::path& path, const std::vector<CsvRun>
   }
   auto close_tables = [&tables] {
     for (OpenTable& t : tables) {
+      t.reader.reset();
       if (t.file != nullptr) (void)std::fclose(t.file);  // read only: nothing to lose
       t.file = nullptr;
     }
   };
 
-  errno = 0;
-  std::FILE* out = platform::open_file(path, "wb");
-  if (out == nullptr) {
-    result.write = {WriteFailure::kCannotCreate, errno};
+  OutputFile out(path);
+  if (!out.open()) {
     close_tables();
+    result.write = out.finish();
     return result;
   }
   std::string line = "\xEF\xBB\xBF";  // the byte-order mark: UTF-8
   const bool several = runs.size() > 1;
   for (const CsvRun& run : runs) {
+    const std::string label = shown_name(run.label);
     auto column = [&](std::string_view name) {
-      return field(several ? fill(texts::kCsvRun, {{"run", run.label}, {"column", name}})
+      return field(several ? fill(texts::kCsvRun, {{"run", label}, {"column", name}})
                            : std::string(name));
     };
     if (&run != &runs.front()) line += ';';
@@ -77,51 +93,45 @@ CsvResult write_csv(const std::filesystem::path& path, const std::vector<CsvRun>
     }
   }
   line += "\r\n";
-  bool written = std::fputs(line.c_str(), out) >= 0;
+  bool written = out.write(line);
   result.lines = 1;
 
-  for (;;) {
+  // Each run's tables merged by their times: a line for every time that one
+  // of them has, in the order they come, with the rows of those that have
+  // it.  Tables of one run share their times, and go line by line.
+  for (OpenTable& t : tables) t.advance();
+  while (written) {
     bool any = false;
-    for (OpenTable& t : tables) {
-      t.has_row = t.reader != nullptr && t.reader->next() == TableReader::Status::kRow;
-      if (!t.has_row) t.reader.reset();  // ended, or not a table: its columns stay empty
-      any = any || t.has_row;
-    }
-    if (!any) break;
     line.clear();
     for (std::size_t r = 0; r < runs.size(); ++r) {
+      OpenTable* const first = &tables[r * kProblemCount];
+      const OpenTable* soonest = nullptr;
+      for (std::size_t i = 0; i < kProblemCount; ++i) {
+        const OpenTable& t = first[i];
+        if (t.has_row && (soonest == nullptr || earlier(t.t(), soonest->t()))) soonest = &t;
+      }
       if (r > 0) line += ';';
-      // The tables of a run share their times: the first that still has a
-      // row gives it.
+      if (soonest != nullptr) line += soonest->reader->row_text().t;
       for (std::size_t i = 0; i < kProblemCount; ++i) {
-        const OpenTable& t = tables[r * kProblemCount + i];
-        if (t.has_row) {
-          line += t.reader->row_text().t;
-          break;
-        }
-      }
-      for (std::size_t i = 0; i < kProblemCount; ++i) {
-        const OpenTable& t = tables[r * kProblemCount + i];
+        OpenTable& t = first[i];
+        t.taken = soonest != nullptr && t.has_row && same_time(t.t(), soonest->t());
         line += ';';
-        if (t.has_row) line += t.reader->row_text().x;
+        if (t.taken) line += t.reader->row_text().x;
         line += ';';
-        if (t.has_row) line += t.reader->row_text().y;
+        if (t.taken) line += t.reader->row_text().y;
       }
+      any = any || soonest != nullptr;
     }
+    if (!any) break;
     line += "\r\n";
-    written = written && std::fwrite(line.data(), 1, line.size(), out) == line.size();
+    written = out.write(line);
     ++result.lines;
-    if (!written) break;
+    for (OpenTable& t : tables) {
+      if (t.taken) t.advance();
+    }
   }
   close_tables();
-  const int write_errno = errno;
-  errno = 0;
-  const bool closed = std::fclose(out) == 0;
-  if (!written || !closed) {
-    result.write = {WriteFailure::kCannotWrite, !written ? write_errno : errno};
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-  }
+  result.write = out.finish();
   return result;
 }
 

@@ -3,7 +3,10 @@
 // between fields, the decimal comma, CR LF; a header of names and units,
 // then one line per time point with t and each model's x and y, the numbers
 // exactly as the tables print them, an empty field where a table has
-// already ended.  Streamed: the tables are read side by side, line by line.
+// already ended.  Each table's row is on the line of its own time: tables
+// left by another run, of another step, get lines of their own times, and
+// empty fields on the others.  Streamed: the tables are read side by side,
+// line by line.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +22,7 @@ namespace plot {
 inline constexpr std::uint64_t kSpreadsheetLines = 1048576;
 
 struct CsvResult {
-  WriteResult write;        // whether the file was written; on a failure none is left
+  WriteResult write;        // whether the file was written; a failure leaves what was there
   std::uint64_t lines = 0;  // the lines written, the header included
 };
 

@@ -49,12 +49,23 @@ FlightSummary FlightAnalysis::finish(bool cut) const {
     const double curvature = (a12 - a01) / (c.t - a.t);
     if (curvature < 0) {
       const double t = (a.t + b.t) / 2 - a01 / (2 * curvature);
-      s.apex_t = t;
-      s.apex_y = through(a.t, a.y, b.t, b.y, c.t, c.y, t);
-      s.apex_x = through(a.t, a.x, b.t, b.x, c.t, c.x, t);
+      const double y = through(a.t, a.y, b.t, b.y, c.t, c.y, t);
+      const double x = through(a.t, a.x, b.t, b.x, c.t, c.x, t);
+      // Rows near the largest double overflow the parabola: the highest
+      // row itself is the apex then.
+      if (std::isfinite(t) && std::isfinite(x) && std::isfinite(y)) {
+        s.apex_t = t;
+        s.apex_y = y;
+        s.apex_x = x;
+      }
     }
   }
 
+  // Nothing to tell of a table without one row of numbers, cut or not.
+  if (rows_ == 0 && non_finite_) {
+    s.end = TableEnd::kNoFinite;
+    return s;
+  }
   // The cut is what ended the table, whatever its rows hold.
   if (cut) {
     s.end = TableEnd::kCut;

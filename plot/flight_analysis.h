@@ -20,6 +20,7 @@ enum class TableEnd {
   kCut,         // the file reached the program's size limit
   kInFlight,    // the rows stop while the body is still in the air
   kTwoRows,     // two rows: too few to find where the body lands
+  kNoFinite,    // not one row of finite numbers, the launch row included
 };
 
 struct FlightSummary {

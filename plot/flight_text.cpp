@@ -5,7 +5,9 @@
 
 #include "catalogue.h"
 #include "number_text.h"
+#include "table_curve.h"
 #include "template_fill.h"
+#include "utf8.h"
 
 namespace plot {
 namespace {
@@ -44,6 +46,8 @@ std::string summary_text(const FlightSummary& s, bool brief) {
     case TableEnd::kInFlight:
       return fill(brief ? texts::kInFlightBrief : texts::kInFlight,
                   {{"last", last}, {"apex", apex}, {"rows", rows}});
+    case TableEnd::kNoFinite:
+      return std::string(brief ? texts::kNoFiniteBrief : texts::kNoFinite);
   }
   return {};
 }
@@ -60,6 +64,48 @@ std::string deviation_text(const Deviation& d) {
                                   {"exact", pair ? std::to_string(pair->exact->number) : ""},
                                   {"distance", number_text::fixed(d.largest, 4)},
                                   {"t", value(d.largest_t)}});
+}
+
+std::string no_deviation_text(const Run& run) {
+  const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair();
+  std::string steps;
+  if (pair) {
+    const auto& verlet = run.curves[static_cast<std::size_t>(pair->verlet->number - 1)];
+    const auto& exact = run.curves[static_cast<std::size_t>(pair->exact->number - 1)];
+    if (verlet && exact && !verlet->grid.empty() && !exact->grid.empty()) {
+      steps = fill(texts::kNoDeviationSteps, {{"verlet_dt", step_text(grid_step(*verlet))},
+                                              {"exact_dt", step_text(grid_step(*exact))}});
+    }
+  }
+  return fill(texts::kNoDeviation, {{"verlet", pair ? std::to_string(pair->verlet->number) : ""},
+                                    {"exact", pair ? std::to_string(pair->exact->number) : ""},
+                                    {"steps", steps}});
+}
+
+std::string shown_name(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[i]);
+    const utf8::Character c = utf8::next(name, i);
+    if (c.length == 0 || lead < 0x20 || lead == 0x7F) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[lead >> 4];
+      out += kHex[lead & 0xF];
+      ++i;
+      continue;
+    }
+    const bool c1_control = c.code_point >= 0x80 && c.code_point < 0xA0;
+    const bool non_character = c.code_point == 0xFFFE || c.code_point == 0xFFFF;
+    if (c1_control || non_character) {
+      out += '?';
+    } else {
+      out += name.substr(i, c.length);
+    }
+    i += c.length;
+  }
+  return out;
 }
 
 double run_step(const Run& run) {

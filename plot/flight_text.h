@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "flight_analysis.h"
 #include "run_data.h"
@@ -19,6 +20,18 @@ std::string model_summary(const trajectory::Problem& problem, const FlightSummar
 
 // The largest deviation of the Verlet table from the exact one.
 std::string deviation_text(const Deviation& deviation);
+
+// Why the run has no deviation: its Verlet and exact tables are on
+// different time grids (Run::grids_differ), with their steps.
+std::string no_deviation_text(const Run& run);
+
+// A name from the file system (UTF-8, or bytes that are not) as the
+// summary, the messages, the picture and the spreadsheet show it: valid
+// UTF-8 with nothing in it that acts on a console or breaks a picture.
+// Control characters and bytes that are no UTF-8 become \xNN, as a typed
+// token is quoted back; the C1 controls and the non-characters U+FFFE and
+// U+FFFF, "?".
+std::string shown_name(std::string_view name);
 
 // "Папка DIR, dt = 0,01 с"; dt of the first table that has one.
 std::string run_heading(const Run& run);

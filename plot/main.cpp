@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "console.h"
 #include "csv_export.h"
 #include "flight_text.h"
+#include "number_text.h"
 #include "platform.h"
 #include "plot_options.h"
 #include "report.h"
@@ -36,12 +38,18 @@ constexpr int kAllDone = 0;
 constexpr int kNothingDrawn = 1;
 constexpr int kSomeMissing = 2;
 constexpr int kWrongArguments = 3;
+constexpr int kConsoleFailed = 4;  // all done, but the console did not take all it was told
 
-void say(console::Stream stream, std::string_view utf8_text) { console::write(stream, utf8_text); }
+void say(console::Stream stream, std::string_view utf8_text) {
+  (void)console::write(stream, utf8_text);  // a refusal is kept for the exit status
+}
+
+// A file's name as the console, the picture and the CSV show it.
+std::string name_text(const fs::path& path) { return plot::shown_name(platform::path_text(path)); }
 
 // "what name: reason" on stderr; the reason only where the system gave one.
 void report_error(std::string_view what, const fs::path& path, int error_number) {
-  say(console::Stream::kErr, report::file_error(what, platform::path_text(path), error_number));
+  say(console::Stream::kErr, report::file_error(what, name_text(path), error_number));
 }
 
 void report_reading(const fs::path& path, const plot::CurveReading& reading) {
@@ -55,11 +63,14 @@ void report_reading(const fs::path& path, const plot::CurveReading& reading) {
       report_error(texts::kCannotRead, path, reading.error_number);
       return;
     case plot::ReadFailure::kUtf16:
-      say(console::Stream::kErr, fill(texts::kUtf16Table, {{"file", platform::path_text(path)}}));
+      say(console::Stream::kErr, fill(texts::kUtf16Table, {{"file", name_text(path)}}));
       return;
     case plot::ReadFailure::kNotATable:
-      say(console::Stream::kErr, fill(texts::kNotATable, {{"file", platform::path_text(path)},
+      say(console::Stream::kErr, fill(texts::kNotATable, {{"file", name_text(path)},
                                                           {"line", std::to_string(reading.line)}}));
+      return;
+    case plot::ReadFailure::kNoRows:
+      say(console::Stream::kErr, fill(texts::kNoRows, {{"file", name_text(path)}}));
       return;
   }
 }
@@ -98,10 +109,11 @@ void say_summary(const std::vector<plot::Run>& runs) {
                                      {"model", kProblems[i].name},
                                      {"summary", plot::summary_text(run.curves[i]->summary)}}));
     }
-    if (run.deviation) {
+    if (run.deviation || run.grids_differ) {
+      const std::string deviation =
+          run.deviation ? plot::deviation_text(*run.deviation) : plot::no_deviation_text(run);
       say(console::Stream::kOut,
-          fill(texts::kDeviationLine,
-               {{"indent", indent}, {"deviation", plot::deviation_text(*run.deviation)}}));
+          fill(texts::kDeviationLine, {{"indent", indent}, {"deviation", deviation}}));
     }
   }
   for (std::size_t r = 1; r < runs.size(); ++r) {
@@ -114,6 +126,89 @@ void say_summary(const std::vector<plot::Run>& runs) {
           plot::order_line(dt_a, a.deviation->largest, dt_b, b.deviation->largest));
     }
   }
+}
+
+// Whether writing `a` would change `b`: the same file (by a hard or a
+// symbolic link too), or the same name, made or not.
+bool same_file(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error) ||
+         platform::same_name(plot::file_name_of(a), plot::file_name_of(b));
+}
+
+// An output that would take the place of a table of a run, or of the other
+// output, is refused; true when none does.
+bool outputs_apart(const fs::path& picture, const std::optional<fs::path>& csv,
+                   const std::vector<std::optional<fs::path>>& dirs) {
+  struct Output {
+    std::string_view what;
+    const fs::path* path;
+  };
+  std::vector<Output> outputs = {{texts::kPictureOutput, &picture}};
+  if (csv) outputs.push_back({texts::kCsvOutput, &*csv});
+  for (const Output& output : outputs) {
+    for (const std::optional<fs::path>& dir : dirs) {
+      for (const trajectory::Problem& p : kProblems) {
+        const fs::path table = table_path(dir, p.file_name);
+        if (!same_file(*output.path, table)) continue;
+        say(console::Stream::kErr, fill(texts::kOutputIsTable, {{"output", output.what},
+                                                                {"file", name_text(*output.path)},
+                                                                {"table", name_text(table)}}));
+        return false;
+      }
+    }
+  }
+  if (csv && same_file(picture, *csv)) {
+    say(console::Stream::kErr,
+        fill(texts::kOutputsSame, {{"picture", name_text(picture)}, {"csv", name_text(*csv)}}));
+    return false;
+  }
+  return true;
+}
+
+// "a", "a и b", "a, b и c".
+std::string listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? texts::kListLast : texts::kListSeparator;
+    text += items[i];
+  }
+  return text;
+}
+
+// Tables of a run's folder whose times are not those of the others: left by
+// another run of trajectory.  The warning that names them, or nothing.
+std::string mixed_steps(const plot::Run& run, const std::optional<fs::path>& dir) {
+  const auto& curves = run.curves;
+  auto timed = [&curves](std::size_t i) { return curves[i] && !curves[i]->grid.empty(); };
+  // The grid most tables share (the first one's, among as many).
+  std::optional<std::size_t> shared;
+  std::size_t most = 0;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    if (!timed(i)) continue;
+    std::size_t sharing = 0;
+    for (std::size_t j = 0; j < curves.size(); ++j) {
+      if (timed(j) && plot::same_grid(*curves[i], *curves[j])) ++sharing;
+    }
+    if (!shared || sharing > most) {
+      shared = i;
+      most = sharing;
+    }
+  }
+  std::vector<std::string> others;
+  for (std::size_t i = 0; shared && i < curves.size(); ++i) {
+    if (!timed(i) || plot::same_grid(*curves[*shared], *curves[i])) continue;
+    others.push_back(fill(texts::kTableStep,
+                          {{"file", kProblems[i].file_name},
+                           {"dt", number_text::significant(plot::grid_step(*curves[i]), 6)}}));
+  }
+  if (others.empty()) return {};
+  const std::string folder =
+      dir ? fill(texts::kInFolder, {{"dir", run.label}}) : std::string(texts::kInCurrentFolder);
+  return fill(texts::kMixedSteps,
+              {{"folder", folder},
+               {"tables", listed(others)},
+               {"dt", number_text::significant(plot::grid_step(*curves[*shared]), 6)}});
 }
 
 // Everything trajectory-plot does; its exit status.
@@ -147,6 +242,10 @@ int draw(int argc, char** argv) {
   }
   const bool given = !dirs.empty();
   if (!given) dirs.emplace_back(std::nullopt);
+  const fs::path picture = platform::path_from_utf8(options.picture);
+  const std::optional<fs::path> csv_path =
+      options.csv ? std::optional<fs::path>(platform::path_from_utf8(*options.csv)) : std::nullopt;
+  if (!outputs_apart(picture, csv_path, dirs)) return kWrongArguments;
 
   const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair();
   std::vector<plot::Run> runs;
@@ -156,7 +255,7 @@ int draw(int argc, char** argv) {
   int unreadable = 0;  // tables that are there, but could not be read
   for (const std::optional<fs::path>& dir : dirs) {
     plot::Run run;
-    run.label = dir ? platform::path_text(*dir) : std::string(".");
+    run.label = dir ? name_text(*dir) : std::string(".");
     plot::CsvRun csv_run{run.label, {}};
     for (std::size_t i = 0; i < kProblems.size(); ++i) {
       const fs::path path = table_path(dir, kProblems[i].file_name);
@@ -174,8 +273,12 @@ int draw(int argc, char** argv) {
       run.curves[i] = std::move(reading.curve);
     }
     if (pair) {
-      run.deviation = plot::verlet_deviation(*pair, table_path(dir, pair->verlet->file_name),
-                                             table_path(dir, pair->exact->file_name));
+      run.deviation =
+          plot::verlet_deviation(*pair, table_path(dir, pair->verlet->file_name),
+                                 table_path(dir, pair->exact->file_name), &run.grids_differ);
+    }
+    if (const std::string warning = mixed_steps(run, dir); !warning.empty()) {
+      say(console::Stream::kErr, warning);
     }
     runs.push_back(std::move(run));
     csv_runs.push_back(std::move(csv_run));
@@ -190,26 +293,22 @@ int draw(int argc, char** argv) {
   }
   say_summary(runs);
 
-  const fs::path picture = platform::path_from_utf8(options.picture);
   const plot::WriteResult written = plot::write_file(picture, plot::render_svg(runs));
   if (written.failure != plot::WriteFailure::kNone) {
     report_error(texts::kCannotWrite, picture, written.error_number);
     return kNothingDrawn;
   }
-  say(console::Stream::kOut,
-      fill(texts::kPictureWritten, {{"file", platform::path_text(picture)}}));
+  say(console::Stream::kOut, fill(texts::kPictureWritten, {{"file", name_text(picture)}}));
 
   bool csv_failed = false;
-  if (options.csv) {
-    const fs::path csv_path = platform::path_from_utf8(*options.csv);
-    const plot::CsvResult csv = plot::write_csv(csv_path, csv_runs);
+  if (csv_path) {
+    const plot::CsvResult csv = plot::write_csv(*csv_path, csv_runs);
     if (csv.write.failure != plot::WriteFailure::kNone) {
-      report_error(texts::kCannotWrite, csv_path, csv.write.error_number);
+      report_error(texts::kCannotWrite, *csv_path, csv.write.error_number);
       csv_failed = true;
     } else {
       if (csv.lines > plot::kSpreadsheetLines) say(console::Stream::kErr, texts::kCsvTooLong);
-      say(console::Stream::kOut,
-          fill(texts::kCsvWritten, {{"file", platform::path_text(csv_path)}}));
+      say(console::Stream::kOut, fill(texts::kCsvWritten, {{"file", name_text(*csv_path)}}));
     }
   }
   return missing == 0 && !csv_failed ? kAllDone : kSomeMissing;
@@ -219,7 +318,16 @@ int draw(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   platform::start_console();
-  const int status = draw(argc, argv);
+  // The picture and the CSV do not depend on the console: a pipe closed
+  // early (trajectory-plot | head -1) stops none of them, but the status
+  // says that not everything was shown.
+  int status = draw(argc, argv);
+  if (const std::optional<console::Failure> failure = console::first_failure()) {
+    if (failure->stream == console::Stream::kOut) {
+      say(console::Stream::kErr, report::output_failed(failure->error_number, false));
+    }
+    if (status == kAllDone) status = kConsoleFailed;
+  }
   // Double-clicked, the window would close before its summary or its error
   // could be read.
   console::pause_if_own_window(texts::kPauseInvitation);

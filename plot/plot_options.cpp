@@ -14,9 +14,12 @@ PlotOptions parse_options(int argc, const char* const* argv) {
     options.missing_value = missing_value;
     return options;
   };
-  if (argc == 2 && command_line::is_help(argv[1])) options.request = Request::kHelp;
-  if (argc == 2 && command_line::is_version(argv[1])) options.request = Request::kVersion;
-  if (options.request != Request::kDraw) return options;
+  if (argc >= 2 && (command_line::is_help(argv[1]) || command_line::is_version(argv[1]))) {
+    // They come alone: what follows is the argument not understood.
+    if (argc > 2) return refuse(argv[2], false);
+    options.request = command_line::is_help(argv[1]) ? Request::kHelp : Request::kVersion;
+    return options;
+  }
   bool picture_given = false;
   bool options_end = false;
   for (int i = 1; i < argc; ++i) {

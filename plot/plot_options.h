@@ -22,7 +22,8 @@ struct PlotOptions {
 
 // Options may come in any order, before or after the directories; "--"
 // ends them.  A second -o or --csv, an unknown option and an option without
-// its value (none, or another option) are refused.
+// its value (none, or another option) are refused; so is whatever follows
+// --help or --version, which come alone.
 PlotOptions parse_options(int argc, const char* const* argv);
 
 }  // namespace plot

@@ -17,6 +17,10 @@ namespace plot {
 struct Curve {
   std::vector<Point> points;  // thinned, in table order
   FlightSummary summary;
+  // The time at rows 1, 2, 4, 8, ... of the table, up to the first time that
+  // is not finite: tables of one run share their times row by row, so these
+  // tell a table of another step.
+  std::vector<double> grid;
 };
 
 // The Verlet table against the exact one, point by point on their shared
@@ -32,6 +36,9 @@ struct Run {
   // In the order of the problems; none where a table could not be read.
   std::array<std::optional<Curve>, trajectory::kProblemCount> curves;
   std::optional<Deviation> deviation;
+  // No deviation, because the Verlet and the exact table are on different
+  // time grids: the picture and the summary say so.
+  bool grids_differ = false;
 };
 
 }  // namespace plot

@@ -38,9 +38,19 @@ constexpr double kLegendLine = 24;
 constexpr std::string_view kGridColour = "#e4e4e4";
 constexpr std::string_view kFrameColour = "#444";
 
+// Data beyond this size are drawn as if they were of it: the span of a
+// panel, and every distance within it, stays a finite double.
+constexpr double kHugeValue = 1e305;
+
+double tamed(double value) { return std::clamp(value, -kHugeValue, kHugeValue); }
+
 // A coordinate of the picture: two decimals and a point, whatever the
-// locale (an SVG reader knows no other).
+// locale (an SVG reader knows no other).  Far outside the picture a
+// coordinate only has to stay outside it, so none is written longer than a
+// few digits; one that is not a number at all (which no data make) is 0.
 std::string number(double value) {
+  constexpr double kFar = 1e7;
+  value = std::isnan(value) ? 0 : std::clamp(value, -kFar, kFar);
   char text[400];  // any double with two decimals fits
   const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
   return {text, result.ec == std::errc{} ? result.ptr : text};
@@ -157,8 +167,10 @@ std::string printable(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     const utf8::Character c = utf8::next(text, i);
+    // XML has no place for the controls, nor for U+FFFE and U+FFFF.
     const bool control = c.code_point < 0x20 || c.code_point == 0x7F;
-    if (c.length == 0 || control) {
+    const bool non_character = c.code_point == 0xFFFE || c.code_point == 0xFFFF;
+    if (c.length == 0 || control || non_character) {
       out.push_back('?');
       ++i;
     } else {
@@ -218,8 +230,8 @@ struct Panel {
   double x0, x1, y0, y1;
   double x_scale, y_scale;
 
-  [[nodiscard]] double sx(double x) const { return left + (x - x0) * x_scale; }
-  [[nodiscard]] double sy(double y) const { return top + (y1 - y) * y_scale; }
+  [[nodiscard]] double sx(double x) const { return left + (tamed(x) - x0) * x_scale; }
+  [[nodiscard]] double sy(double y) const { return top + (y1 - tamed(y)) * y_scale; }
   [[nodiscard]] double bottom() const { return top + height; }
 
   // The grid at multiples of the steps with the ticks' labels, and the
@@ -295,10 +307,10 @@ Panel trajectory_panel(const std::vector<Run>& runs) {
     for (const auto& curve : run.curves) {
       if (!curve) continue;
       for (const Point& p : curve->points) {
-        b.x0 = std::min(b.x0, p.x);
-        b.x1 = std::max(b.x1, p.x);
-        b.y0 = std::min(b.y0, p.y);
-        b.y1 = std::max(b.y1, p.y);
+        b.x0 = std::min(b.x0, tamed(p.x));
+        b.x1 = std::max(b.x1, tamed(p.x));
+        b.y0 = std::min(b.y0, tamed(p.y));
+        b.y1 = std::max(b.y1, tamed(p.y));
       }
     }
   }
@@ -377,6 +389,8 @@ std::vector<LegendLine> legend(const std::vector<Run>& runs) {
     if (run.deviation) {
       lines.push_back(
           {.kind = LegendLine::Kind::kDeviation, .text = deviation_text(*run.deviation)});
+    } else if (run.grids_differ) {
+      lines.push_back({.kind = LegendLine::Kind::kDeviation, .text = no_deviation_text(run)});
     }
   }
   lines.push_back({.kind = LegendLine::Kind::kNote, .text = std::string(texts::kLegendNote)});
@@ -437,6 +451,7 @@ std::string description(const std::vector<Run>& runs) {
       if (run.curves[i]) sentence(model_summary(kProblems[i], run.curves[i]->summary));
     }
     if (run.deviation) sentence(deviation_text(*run.deviation));
+    if (!run.deviation && run.grids_differ) sentence(no_deviation_text(run));
   }
   return text;
 }
@@ -453,7 +468,7 @@ std::string curves_svg(const std::vector<Run>& runs, const Panel& panel) {
   for (std::size_t r = 0; r < runs.size(); ++r) {
     for (std::size_t i = 0; i < runs[r].curves.size(); ++i) {
       const auto& curve = runs[r].curves[i];
-      if (!curve) continue;
+      if (!curve || curve->points.empty()) continue;  // none, or no finite row
       const trajectory::Problem& p = kProblems[i];
       const std::string colour(p.colour);
       svg += open_tag("g", {{"id", "curve" + std::to_string(r + 1) + "_" + std::to_string(i + 1)},

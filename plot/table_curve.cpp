@@ -1,8 +1,14 @@
 #include "table_curve.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "curve_thinning.h"
 #include "platform.h"
@@ -11,7 +17,9 @@
 
 namespace plot {
 
-CurveReading read_curve(const trajectory::Problem& problem, const std::filesystem::path& path) {
+namespace fs = std::filesystem;
+
+CurveReading read_curve(const trajectory::Problem& problem, const fs::path& path) {
   CurveReading result;
   errno = 0;
   std::FILE* file = platform::open_file(path, "rb");
@@ -23,12 +31,22 @@ CurveReading read_curve(const trajectory::Problem& problem, const std::filesyste
   TableReader reader(file, problem.title);
   CurveThinner thinner;
   FlightAnalysis analysis;
+  std::vector<double> grid;
+  std::uint64_t rows = 0;           // finite or not
+  std::uint64_t next_grid_row = 1;  // 1, 2, 4, 8, ...
   bool finite = true;
   double last_t = 0;  // of the last row, finite or not
   TableReader::Status status = TableReader::Status::kRow;
   while ((status = reader.next()) == TableReader::Status::kRow) {
     const Row& row = reader.row();
     last_t = row.t;
+    if (!std::isfinite(row.t)) {
+      next_grid_row = 0;  // times that are no grid: none is kept from here on
+    } else if (rows == next_grid_row) {
+      grid.push_back(row.t);
+      next_grid_row *= 2;
+    }
+    ++rows;
     if (finite && !(std::isfinite(row.t) && std::isfinite(row.x) && std::isfinite(row.y))) {
       finite = false;
       analysis.stop_at_non_finite();
@@ -38,27 +56,29 @@ CurveReading read_curve(const trajectory::Problem& problem, const std::filesyste
       analysis.add(row.t, row.x, row.y);
     }
   }
-  const int read_errno = errno;
   (void)std::fclose(file);  // opened for reading: nothing is lost if this fails
   if (status == TableReader::Status::kReadError) {
     result.failure = ReadFailure::kCannotRead;
-    result.error_number = read_errno;
+    result.error_number = reader.error_number();
   } else if (status == TableReader::Status::kUtf16) {
     result.failure = ReadFailure::kUtf16;
-  } else if (status == TableReader::Status::kBadFormat || thinner.empty()) {
+  } else if (status == TableReader::Status::kBadFormat) {
     result.failure = ReadFailure::kNotATable;
     result.line = std::max<std::uint64_t>(reader.line(), 1);
+  } else if (rows == 0) {
+    result.failure = ReadFailure::kNoRows;
   } else {
     const bool cut = table::looks_cut(reader.bytes());
-    result.curve = Curve{thinner.points(), analysis.finish(cut)};
+    result.curve = Curve{thinner.points(), analysis.finish(cut), std::move(grid)};
     if (cut) result.curve->summary.last_t = last_t;
   }
   return result;
 }
 
 std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
-                                          const std::filesystem::path& verlet_path,
-                                          const std::filesystem::path& exact_path) {
+                                          const fs::path& verlet_path, const fs::path& exact_path,
+                                          bool* grids_differ) {
+  if (grids_differ != nullptr) *grids_differ = false;
   std::FILE* verlet = platform::open_file(verlet_path, "rb");
   std::FILE* exact = platform::open_file(exact_path, "rb");
   std::optional<Deviation> result;
@@ -82,6 +102,7 @@ std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
       }
       if (a.row_text().t != b.row_text().t) {
         shared = false;
+        if (grids_differ != nullptr) *grids_differ = true;
         break;
       }
       const double d = std::hypot(a.row().x - b.row().x, a.row().y - b.row().y);
@@ -102,20 +123,140 @@ std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
   return result;
 }
 
-WriteResult write_file(const std::filesystem::path& path, std::string_view bytes) {
-  errno = 0;
-  std::FILE* out = platform::open_file(path, "wb");
-  if (out == nullptr) return {WriteFailure::kCannotCreate, errno};
-  errno = 0;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  const int write_errno = errno;
-  errno = 0;
-  const bool closed = std::fclose(out) == 0;
-  if (written && closed) return {};
-  const int error_number = !written ? write_errno : errno;
+bool same_grid(const Curve& a, const Curve& b) {
+  const std::size_t shared = std::min(a.grid.size(), b.grid.size());
+  for (std::size_t i = 0; i < shared; ++i) {
+    const double ta = a.grid[i];
+    const double tb = b.grid[i];
+    if (!(ta == tb || (std::isnan(ta) && std::isnan(tb)))) return false;
+  }
+  return true;
+}
+
+double grid_step(const Curve& curve) {
+  if (curve.grid.empty()) return 0;
+  // The last of the times kept is that of row 2^(n-1).
+  return std::ldexp(curve.grid.back(), -static_cast<int>(curve.grid.size() - 1));
+}
+
+// ---- Writing ------------------------------------------------------------------
+
+fs::path file_name_of(const fs::path& path) {
+  std::error_code error;
+  fs::path link = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    if (!fs::is_symlink(fs::symlink_status(link, error)) || fs::exists(fs::status(link, error))) {
+      break;
+    }
+    const fs::path target = fs::read_symlink(link, error);
+    if (error) break;
+    link = target.is_absolute() ? target : link.parent_path() / target;
+  }
+  fs::path name = fs::absolute(link, error);
+  if (error || name.empty()) name = link;
+  fs::path canonical = fs::weakly_canonical(name, error);
+  if (!error && !canonical.empty()) name = std::move(canonical);
+  return name.lexically_normal();
+}
+
+OutputFile::~OutputFile() {
+  if (stream_ != nullptr) (void)std::fclose(stream_);
+  discard();
+}
+
+void OutputFile::fail(WriteFailure failure, int error_number) {
+  if (result_.failure == WriteFailure::kNone) result_ = {failure, error_number};
+}
+
+void OutputFile::discard() {
+  if (temporary_.empty()) return;
   std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-  return {WriteFailure::kCannotWrite, error_number};
+  fs::remove(temporary_, ignored);  // the program's own file
+  temporary_.clear();
+}
+
+bool OutputFile::open() {
+  std::error_code error;
+  const fs::file_status status = fs::status(target_, error);
+  const bool exists = fs::exists(status);
+  // A device, a pipe, a folder (whose open says so): written straight.
+  if (exists && !fs::is_regular_file(status)) {
+    errno = 0;
+    stream_ = platform::open_file(target_, "wb");
+    if (stream_ == nullptr) fail(WriteFailure::kCannotCreate, errno);
+    return stream_ != nullptr;
+  }
+  resolved_ = file_name_of(target_);
+  if (exists) {
+    // A file that does not take writing (read-only, held open by another
+    // program) is refused, as it always was, rather than replaced.
+    errno = 0;
+    std::FILE* const probe = platform::open_file(resolved_, "ab");
+    if (probe == nullptr) {
+      fail(WriteFailure::kCannotCreate, errno);
+      return false;
+    }
+    (void)std::fclose(probe);  // nothing written
+    keep_permissions_ = status.permissions() & fs::perms::mask;
+  }
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::minstd_rand random(
+      static_cast<std::uint_fast32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  int error_number = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path name = ".";
+    name += resolved_.filename();
+    name += ".";
+    for (int i = 0; i < 6; ++i) name += std::string(1, kLetters[random() % kLetters.size()]);
+    const fs::path candidate = resolved_.parent_path() / name;
+    errno = 0;
+    stream_ = platform::create_new_file(candidate);
+    error_number = errno;
+    if (stream_ != nullptr) {
+      temporary_ = candidate;
+      return true;
+    }
+    if (error_number != EEXIST) break;
+  }
+  fail(WriteFailure::kCannotCreate, error_number);
+  return false;
+}
+
+bool OutputFile::write(std::string_view bytes) {
+  if (stream_ == nullptr || result_.failure != WriteFailure::kNone) return false;
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size()) return true;
+  fail(WriteFailure::kCannotWrite, errno);
+  return false;
+}
+
+WriteResult OutputFile::finish() {
+  if (stream_ != nullptr) {
+    errno = 0;
+    const bool closed = std::fclose(stream_) == 0;
+    const int close_errno = errno;
+    stream_ = nullptr;
+    if (!closed) fail(WriteFailure::kCannotWrite, close_errno);
+  }
+  if (temporary_.empty()) return result_;
+  if (result_.failure == WriteFailure::kNone) {
+    std::error_code ignored;
+    if (keep_permissions_) fs::permissions(temporary_, *keep_permissions_, ignored);
+    errno = 0;
+    if (platform::replace_file(temporary_, resolved_)) {
+      temporary_.clear();
+      return result_;
+    }
+    fail(WriteFailure::kCannotWrite, errno);
+  }
+  discard();
+  return result_;
+}
+
+WriteResult write_file(const fs::path& path, std::string_view bytes) {
+  OutputFile out(path);
+  if (out.open()) (void)out.write(bytes);
+  return out.finish();
 }
 
 }  // namespace plot

@@ -1,12 +1,15 @@
 // One problem's table read from its file as a thinned curve with its
 // summary, or why it could not be read; the deviation of the Verlet table
-// from the exact one.  Nothing is printed here.
+// from the exact one; the files trajectory-plot writes.  Nothing is printed
+// here.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "run_data.h"
 #include "trajectory_problems.h"
@@ -19,6 +22,7 @@ enum class ReadFailure {
   kCannotRead,  // reading it failed (error_number says why)
   kNotATable,   // it is not a table of this problem (line says where)
   kUtf16,       // it is UTF-16 text, which is not read
+  kNoRows,      // the title of the table, and not one row after it
 };
 
 struct CurveReading {
@@ -29,14 +33,30 @@ struct CurveReading {
 };
 
 // Reads the problem's table from the file `path`.  The curve ends where the
-// rows stop being finite.
+// rows stop being finite; a table whose rows are never finite gives a curve
+// without points.
 CurveReading read_curve(const trajectory::Problem& problem, const std::filesystem::path& path);
 
 // The Verlet table against the exact one, read side by side: none unless
 // both are readable tables on the same time grid (equal times row by row).
+// `grids_differ`, when given, tells whether it is none because the times
+// part.
 std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
                                           const std::filesystem::path& verlet_path,
-                                          const std::filesystem::path& exact_path);
+                                          const std::filesystem::path& exact_path,
+                                          bool* grids_differ = nullptr);
+
+// Whether two tables may be of one run: their times agree at every row both
+// have.
+bool same_grid(const Curve& a, const Curve& b);
+
+// The step of a table from its times; 0 for a table of one row.
+double grid_step(const Curve& curve);
+
+// The file a path names: its symbolic links followed (a link to a file not
+// made yet, to the name that file will have), absolute, without "." and
+// "..".  Two paths of the same name are one file.
+std::filesystem::path file_name_of(const std::filesystem::path& path);
 
 enum class WriteFailure { kNone, kCannotCreate, kCannotWrite };
 
@@ -45,7 +65,42 @@ struct WriteResult {
   int error_number = 0;
 };
 
-// Writes `bytes` as the file `path`; on a failure nothing of it is left.
+// A file that trajectory-plot writes, whole or not at all.  The bytes go
+// into a new file beside the target (".NAME.XXXXXX"), which takes the
+// target's place when it is complete; on a failure only that file is
+// removed, and whatever the target held stays.  A symbolic link stays a
+// link: the file it names is made or replaced.  A target that is not a
+// regular file (a device such as /dev/null, a pipe, a terminal) is written
+// straight, and nothing is created, renamed or removed.
+class OutputFile {
+ public:
+  explicit OutputFile(std::filesystem::path target) : target_(std::move(target)) {}
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  OutputFile(OutputFile&&) = delete;
+  OutputFile& operator=(OutputFile&&) = delete;
+  ~OutputFile();  // a file left unfinished is closed, its temporary file removed
+
+  // Opens it; false, with the failure in finish(), when it cannot be.
+  bool open();
+  // Appends bytes; false once a write has failed (the rest is not tried).
+  bool write(std::string_view bytes);
+  // Closes it and, when every byte went, puts it in the target's place.
+  WriteResult finish();
+
+ private:
+  void fail(WriteFailure failure, int error_number);
+  void discard();
+
+  std::filesystem::path target_;
+  std::filesystem::path resolved_;   // the file that is replaced
+  std::filesystem::path temporary_;  // empty: written straight
+  std::optional<std::filesystem::perms> keep_permissions_;
+  std::FILE* stream_ = nullptr;
+  WriteResult result_;
+};
+
+// Writes `bytes` as the file `path`, as OutputFile does.
 WriteResult write_file(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace plot

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -136,7 +137,11 @@ bool TableReader::read_line(std::string_view& line) {
     std::memmove(buffer_.data(), data + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
+    errno = 0;
     const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, stream_);
+    if (got < buffer_.size() - end_ && std::ferror(stream_) && error_number_ == 0) {
+      error_number_ = errno;
+    }
     end_ += got;
     bytes_ += got;
     if (got == 0) eof_ = true;

@@ -60,6 +60,8 @@ class TableReader {
   // The bytes read from the stream so far.
   [[nodiscard]] std::uint64_t bytes() const { return bytes_; }
   [[nodiscard]] std::uint64_t line() const { return line_; }
+  // After kReadError: the system's errno of the read that failed.
+  [[nodiscard]] int error_number() const { return error_number_; }
 
  private:
   // The next line without its line end; false at the end of the stream.
@@ -80,6 +82,7 @@ class TableReader {
   std::uint64_t line_ = 0;
   bool title_read_ = false;
   bool failed_ = false;
+  int error_number_ = 0;
 };
 
 }  // namespace plot

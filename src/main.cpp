@@ -1,7 +1,9 @@
 // The program: six questions, the tables written side by side, their
 // reports in the order of the problems, the final pause.
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -34,6 +36,10 @@ constexpr int kAllTablesComplete = 0;
 constexpr int kInputEnded = 1;
 constexpr int kTableIncomplete = 2;
 constexpr int kWrongArguments = 3;
+// The tables are complete, but the console did not take everything said
+// (a pipe whose reader has gone, a full disk): a status of its own, since
+// a script may still use the tables, which 2 would tell it not to.
+constexpr int kConsoleFailed = 4;
 
 struct Question {
   std::string_view prompt;
@@ -51,9 +57,18 @@ constexpr Question kQuestions[] = {
     {.prompt = texts::kAskStep, .answer = &Inputs::dt, .why_zero = texts::kZeroStep},
 };
 
+struct Dialogue {
+  input::TokenReader reader;
+  bool typed = false;  // by a person at a console, who is never given up on
+  int refusals_in_a_row = 0;
+  bool given_up = false;  // after trajectory::kMostRefusalsInARow refusals
+};
+
 // Shows the prompt and reads one number, asking again after every token
-// that is not a number or not allowed.  No value when the input ends.
-std::optional<double> ask(input::TokenReader& reader, const Question& question) {
+// that is not a number or not allowed.  No value when the input ends or the
+// dialogue is given up.
+std::optional<double> ask(Dialogue& dialogue, const Question& question) {
+  input::TokenReader& reader = dialogue.reader;
   for (;;) {
     console::write(console::Stream::kOut, question.prompt);
     const input::TokenReader::Status status = reader.next();
@@ -62,25 +77,35 @@ std::optional<double> ask(input::TokenReader& reader, const Question& question) 
     if (status == input::TokenReader::Status::kToken) {
       value = input::parse_number(reader.token());
     }
+    const quoting::Source source =
+        reader.marked_utf8() ? quoting::Source::kUtf8 : console::typed_encoding();
+    std::string refusal;
     if (status == input::TokenReader::Status::kTooLong) {
-      console::write(console::Stream::kErr, report::token_too_long());
+      refusal = report::token_too_long();
     } else if (!value) {
-      const quoting::Source source =
-          reader.marked_utf8() ? quoting::Source::kUtf8 : console::typed_encoding();
-      console::write(console::Stream::kErr, report::not_a_number(reader.token(), source));
+      refusal = report::not_a_number(reader.token(), source);
+    } else if (std::isnan(*value)) {
+      // No table means anything with it, whichever quantity it is.
+      refusal = report::not_a_value(reader.token(), source);
     } else if (!question.why_zero.empty() && *value == 0) {
-      console::write(console::Stream::kErr, question.why_zero);
+      refusal = question.why_zero;
     } else {
+      dialogue.refusals_in_a_row = 0;
       return value;
+    }
+    console::write(console::Stream::kErr, refusal);
+    if (!dialogue.typed && ++dialogue.refusals_in_a_row >= trajectory::kMostRefusalsInARow) {
+      dialogue.given_up = true;
+      return std::nullopt;
     }
   }
 }
 
 // The six numbers, the angle in radians; none when the input ends first.
-std::optional<Inputs> ask_all(input::TokenReader& reader) {
+std::optional<Inputs> ask_all(Dialogue& dialogue) {
   Inputs in{};
   for (const Question& question : kQuestions) {
-    const std::optional<double> value = ask(reader, question);
+    const std::optional<double> value = ask(dialogue, question);
     if (!value) return std::nullopt;
     in.*question.answer = *value;
     // The angle, in radians from here on, before the next question.
@@ -102,10 +127,34 @@ std::array<report::TableProgress, kProblemCount> progress_of(
   return tables;
 }
 
+// Problem i's table as its job ended: the report, and whether it is complete.
+struct Ending {
+  report::Message message;
+  bool complete = false;
+};
+
+Ending ending_of(SideBySide<table::Outcome>& tables, std::size_t i) {
+  const int number = kProblems[i].number;
+  try {
+    const table::Outcome outcome = tables.take(i);
+    return {report::table_ending(number, outcome), outcome.ending == table::Ending::kComplete};
+  } catch (const std::exception& error) {
+    return {
+        {console::Stream::kErr, report::table_broke_off(number, report::failure_reason(error))}};
+  } catch (...) {
+    return {{console::Stream::kErr, report::table_broke_off(number, report::failure_reason())}};
+  }
+}
+
 // Writes the tables side by side and reports each, in the order of the
 // problems, as soon as it and all before it are done.  Whether all are
 // complete.
 bool write_tables(const Inputs& in) {
+  // Runs started in one folder at once write their tables in turn; this
+  // one holds the folder until its tables are done, not through the pause.
+  const platform::FolderLock folder = platform::lock_current_folder(
+      [] { console::write(console::Stream::kErr, texts::kWaitingForFolder); });
+
   for (const trajectory::Warning& warning : trajectory::check_inputs(in)) {
     console::write(console::Stream::kErr, report::warning(warning));
   }
@@ -126,28 +175,41 @@ bool write_tables(const Inputs& in) {
     while (live && !tables.ready(i, line.until_due())) {
       line.show(report::progress_line(progress_of(progress, in)));
     }
-    const table::Outcome outcome = tables.take(i);
+    const Ending ending = ending_of(tables, i);
     line.erase();
-    const report::Message message = report::table_ending(kProblems[i].number, outcome);
-    console::write(message.stream, message.text);
-    all_complete = all_complete && outcome.ending == table::Ending::kComplete;
+    console::write(ending.message.stream, ending.message.text);
+    all_complete = all_complete && ending.complete;
   }
   return all_complete;
 }
 
-}  // namespace
+// The status of a run that did what was asked (0), or kConsoleFailed when
+// the console did not take all it was told.
+int done_unless_console_failed() {
+  return console::first_failure() ? kConsoleFailed : kAllTablesComplete;
+}
 
-int main(int argc, char** argv) {
-  platform::start_console();
+// Says, where stderr still can, that stdout did not take everything.
+void say_if_output_failed(bool tables_complete) {
+  const std::optional<console::Failure> failure = console::first_failure();
+  if (failure && failure->stream == console::Stream::kOut) {
+    console::write(console::Stream::kErr,
+                   report::output_failed(failure->error_number, tables_complete));
+  }
+}
+
+int run(int argc, char** argv) {
   const command_line::Arguments arguments(argc, argv);
   const command_line::Parsed command = command_line::parse(arguments.argc(), arguments.argv());
   switch (command.request) {
     case command_line::Request::kHelp:
       console::write(console::Stream::kOut, report::help());
-      return kAllTablesComplete;
+      say_if_output_failed(false);
+      return done_unless_console_failed();
     case command_line::Request::kVersion:
       console::write(console::Stream::kOut, report::version("trajectory"));
-      return kAllTablesComplete;
+      say_if_output_failed(false);
+      return done_unless_console_failed();
     case command_line::Request::kRefused:
       console::write(console::Stream::kErr, report::refused_argument("trajectory", command.refused,
                                                                      quoting::Source::kUtf8));
@@ -156,10 +218,11 @@ int main(int argc, char** argv) {
       break;
   }
 
-  input::TokenReader reader(stdin);
-  const std::optional<Inputs> inputs = ask_all(reader);
+  Dialogue dialogue{.reader = input::TokenReader(stdin), .typed = platform::stdin_is_terminal()};
+  const std::optional<Inputs> inputs = ask_all(dialogue);
   if (!inputs) {
-    console::write(console::Stream::kErr, texts::kInputEnded);
+    console::write(console::Stream::kErr, dialogue.given_up ? report::too_many_refusals()
+                                                            : std::string(texts::kInputEnded));
     console::pause_if_own_window(texts::kPauseInvitation);
     return kInputEnded;
   }
@@ -171,6 +234,29 @@ int main(int argc, char** argv) {
         console::Stream::kOut,
         template_fill::fill(texts::kTablesFolder, {{"folder", platform::path_text(*folder)}}));
   }
+  say_if_output_failed(all_complete);
   console::pause(texts::kPauseInvitation);
-  return all_complete ? kAllTablesComplete : kTableIncomplete;
+  return all_complete ? done_unless_console_failed() : kTableIncomplete;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::start_console();
+  // What no table's report has caught (memory that ran out in the dialogue,
+  // say) ends the run with a message rather than an abort.
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& error) {
+    try {
+      console::write(console::Stream::kErr, report::run_stopped(report::failure_reason(error)));
+    } catch (...) {  // not even the message could be made
+    }
+  } catch (...) {
+    try {
+      console::write(console::Stream::kErr, report::run_stopped(report::failure_reason()));
+    } catch (...) {  // not even the message could be made
+    }
+  }
+  return kTableIncomplete;
 }

@@ -140,6 +140,8 @@ TEST(PlotOptions, WhatTheCommandLineAsks) {
       {{"--help"}, plot::Request::kHelp, {}, "trajectories.svg", "", ""},
       {{"-V"}, plot::Request::kVersion, {}, "trajectories.svg", "", ""},
       {{"a", "--help"}, plot::Request::kRefused, {"a"}, "trajectories.svg", "", "--help"},
+      {{"--help", "extra"}, plot::Request::kRefused, {}, "trajectories.svg", "", "extra"},
+      {{"-V", "-o", "p.svg"}, plot::Request::kRefused, {}, "trajectories.svg", "", "-o"},
       {{"-x"}, plot::Request::kRefused, {}, "trajectories.svg", "", "-x"},
       {{"-o"}, plot::Request::kRefused, {}, "trajectories.svg", "", "-o"},
       {{"-o", "--csv", "t.csv"}, plot::Request::kRefused, {}, "trajectories.svg", "", "-o"},

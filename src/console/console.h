@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "quoting.h"
@@ -15,9 +16,18 @@ enum class Stream { kOut, kErr };
 
 // Writes UTF-8 text to the console in its encoding, flushed, after whatever
 // is pending on the other stream, so that prompts, messages and errors
-// appear in order.  A console that refuses the text has nowhere to be told;
-// the tables and the exit status carry the outcome.
-void write(Stream stream, std::string_view utf8_text);
+// appear in order.  Whether the console took all of it; the first refusal
+// is also kept for the end of the run (first_failure), where the exit
+// status says that not everything was shown.
+bool write(Stream stream, std::string_view utf8_text);
+
+// The first write the console refused since the start, if any: on which
+// stream, and the system's errno for it (0 if none was given).
+struct Failure {
+  Stream stream = Stream::kOut;
+  int error_number = 0;
+};
+std::optional<Failure> first_failure();
 
 // The encoding of what the user types and of the arguments, for quoting
 // them back.
@@ -33,7 +43,8 @@ void pause_if_own_window(std::string_view utf8_invitation);
 
 // The line on stderr that shows how a long run goes: first drawn after a
 // second, redrawn in place twice a second, erased before anything else is
-// said.
+// said.  It is cut short of the console's width, which a wrapped line would
+// leave copies of behind.
 class ProgressLine {
  public:
   using Clock = std::chrono::steady_clock;
@@ -48,6 +59,9 @@ class ProgressLine {
   void erase();
 
  private:
+  // The characters a line may have on the console now; npos: no limit known.
+  static std::size_t line_room();
+
   Clock::time_point next_;
   std::size_t shown_ = 0;  // characters on the line
 };

@@ -4,9 +4,18 @@
 #include <cmath>
 #include <optional>
 
+#include "platform.h"
 #include "trajectory_table.h"
 
 namespace trajectory {
+namespace {
+
+// The step to advise, when there is one: 0 where no step would do (an
+// infinite drag, a flight too short to count), or where it would be too
+// small to write out and use.
+double advisable(double step) { return std::isfinite(step) && step >= kSmallestStep ? step : 0; }
+
+}  // namespace
 
 std::vector<Warning> check_inputs(const Inputs& in, std::uint64_t max_bytes) {
   std::vector<Warning> warnings;
@@ -38,7 +47,7 @@ std::vector<Warning> check_inputs(const Inputs& in, std::uint64_t max_bytes) {
                           .drag = p.drag,
                           .value = rate * in.dt,
                           .dt = in.dt,
-                          .better_dt = kStiffness / rate});
+                          .better_dt = advisable(kStiffness / rate)});
     }
   }
 
@@ -52,11 +61,14 @@ std::vector<Warning> check_inputs(const Inputs& in, std::uint64_t max_bytes) {
                           .problem = p.number,
                           .value = rows,
                           .dt = in.dt,
-                          .better_dt = flight / kFewestRows,
+                          .better_dt = advisable(flight / kFewestRows),
                           .flight = flight});
     }
+    // Each row as long as its numbers make it: a table that will be cut is
+    // warned of, one that fits is not.
     const std::optional<double> expected = expected_rows(p, in);
-    if (expected && table::cannot_fit(*expected, max_bytes)) {
+    const std::optional<double> bytes = expected_bytes(p, in, platform::text_line_end_bytes());
+    if (expected && bytes && *bytes > static_cast<double>(max_bytes)) {
       warnings.push_back({.concern = Concern::kTooLong, .problem = p.number, .value = *expected});
     }
   }

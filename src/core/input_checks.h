@@ -20,13 +20,20 @@ enum class Concern {
   kNegativeDrag,  // a drag law's coefficient < 0: the air pushes instead of braking
   kStiffVerlet,   // a Verlet problem's drag per step above kStiffness
   kFewRows,       // a table of known length will have fewer than kFewestRows rows
-  kTooLong,       // a table of known length cannot fit its file's size limit
+  kTooLong,       // a table of known length, each row as long as its numbers, cannot fit its
+                  // file's size limit
 };
 
 // Above this drag per step (|k/m|*dt, or |k/m|*v*dt) the Verlet tables
 // part visibly from the exact solution; near 2 the scheme turns unstable.
 inline constexpr double kStiffness = 0.1;
 inline constexpr int kFewestRows = 10;
+// Refusals in a row after which input that no one types (a file, a pipe)
+// is taken for the wrong one, rather than answered token by token.
+inline constexpr int kMostRefusalsInARow = 20;
+// No step below this is advised: rounded down to three digits, it would
+// leave the range of the doubles' full precision.
+inline constexpr double kSmallestStep = 1e-300;
 
 struct Warning {
   Concern concern = Concern::kNoFlight;
@@ -34,7 +41,7 @@ struct Warning {
   Drag drag = Drag::kNone;  // kNegativeDrag, kStiffVerlet: the drag law
   double value = 0;         // the quantity concerned: the input, the drag per step, the rows
   double dt = 0;            // kStiffVerlet, kFewRows: the step entered
-  double better_dt = 0;     // kStiffVerlet, kFewRows: the largest step that would do
+  double better_dt = 0;     // kStiffVerlet, kFewRows: the largest step that would do; 0: none
   double flight = 0;        // kFewRows: the flight time
 };
 

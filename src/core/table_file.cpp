@@ -1,8 +1,8 @@
 #include "table_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform.h"
@@ -19,32 +19,42 @@ TableFile::TableFile(std::string_view file_name, std::string_view title, FileOpt
       max_bytes_(options.max_bytes),
       progress_(options.progress),
       line_end_extra_(static_cast<std::uint64_t>(platform::text_line_end_bytes() - 1)) {
+  // What may fail for want of memory comes first: once the file is made,
+  // nothing throws.
+  const std::string title_file_bytes = title_bytes(title);
+  const std::filesystem::path path = platform::path_from_utf8(file_name_);
+  buffer_ = std::make_unique<char[]>(kBufferBytes);
   errno = 0;
-  file_ = platform::open_file(platform::path_from_utf8(file_name_), "w");
+  file_ = platform::open_file(path, "w");
   if (file_ == nullptr) {
     fail(Operation::kCreate, errno);
     return;
   }
-  // The buffer below does the buffering; the stream passes it straight on.
+  // The buffer does the buffering; the stream passes it straight on.
   (void)std::setvbuf(file_, nullptr, _IONBF, 0);  // if refused, the stream buffers too
-  buffer_ = std::make_unique<char[]>(kBufferBytes);
   next_ = buffer_.get();
   free_ = kBufferBytes;
-  write_title(title);
+  write_title(title_file_bytes);
 }
 
 TableFile::~TableFile() {
   if (!closed_) (void)close();
 }
 
-void TableFile::write_title(std::string_view utf8_title) {
-  // Titles are short; the buffer is empty when the title is written.
-  const std::string bytes = title_bytes(utf8_title);
-  const std::size_t length = std::min(bytes.size(), free_);
-  std::memcpy(next_, bytes.data(), length);
-  next_ += length;
-  free_ -= length;
-  written_ += length + line_end_extra_;
+void TableFile::write_title(std::string_view bytes) {
+  // The title is a line like the rows, within the same limit; a file too
+  // small for it holds nothing, and takes no row either.
+  const std::uint64_t length = bytes.size() + line_end_extra_;
+  if (bytes.size() > free_ || written_ + length > max_bytes_) {
+    cut_ = true;
+    full_ = true;
+    free_ = 0;
+    return;
+  }
+  std::memcpy(next_, bytes.data(), bytes.size());
+  next_ += bytes.size();
+  free_ -= bytes.size();
+  written_ += length;
 }
 
 bool TableFile::drain() {
@@ -58,9 +68,9 @@ bool TableFile::drain() {
     }
   }
   next_ = buffer_.get();
-  free_ = kBufferBytes;
+  free_ = full_ ? 0 : kBufferBytes;
   publish();
-  return true;
+  return !full_;
 }
 
 void TableFile::publish() {
@@ -73,7 +83,8 @@ Outcome TableFile::close() {
   if (!closed_) {
     closed_ = true;
     // drain() closes the file itself when the write fails.
-    if (file_ != nullptr && drain()) {
+    if (file_ != nullptr) (void)drain();
+    if (file_ != nullptr) {
       std::FILE* const file = file_;
       file_ = nullptr;
       errno = 0;
@@ -99,6 +110,9 @@ void TableFile::fail(Operation operation, int error_number) {
     error_number_ = error_number;
   }
   if (file_ != nullptr) {
+    // What reached the file of a table that could not be written whole
+    // would pass for the table.
+    if (operation == Operation::kWrite) platform::discard_written(file_);
     (void)std::fclose(file_);
     file_ = nullptr;
   }

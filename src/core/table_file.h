@@ -53,8 +53,10 @@ struct FileOptions {
 class TableFile {
  public:
   // Creates (or empties) the file and writes the title (UTF-8, turned into
-  // the file's CP1251 here); a failure shows in close()'s outcome, and every
-  // later write is skipped.
+  // the file's CP1251 here), within the size limit like every row; a failure
+  // shows in close()'s outcome, and every later write is skipped.  When the
+  // write of a row fails, the file is left empty (a regular file): a part
+  // of a table would pass for the whole.
   TableFile(std::string_view file_name, std::string_view title, FileOptions options = {});
   // Writes out what is still buffered and closes the file, when close() has
   // not been called: no row that was accepted is ever dropped.  Only the
@@ -87,7 +89,7 @@ class TableFile {
   Outcome close();
 
  private:
-  void write_title(std::string_view utf8_title);
+  void write_title(std::string_view bytes);
   bool drain();
   void fail(Operation operation, int error_number);
   void publish();
@@ -95,6 +97,7 @@ class TableFile {
   std::string file_name_;
   std::FILE* file_ = nullptr;
   bool cut_ = false;
+  bool full_ = false;  // not even the title fitted: no row goes in
   bool closed_ = false;
   Operation failed_ = Operation::kNone;
   int error_number_ = 0;

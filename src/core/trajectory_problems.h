@@ -197,6 +197,13 @@ inline table::Outcome problem4(const Inputs& in, const table::FileOptions& optio
 // height that is not a number.
 std::optional<double> expected_rows(const Problem& p, const Inputs& in);
 
+// How many bytes the problem's table will take at the least, where its rows
+// are known in advance (expected_rows): each row as long as its numbers
+// make it, counted by their digits before the comma and their signs, within
+// a few rows of the table's size.  `line_end_bytes` is what one "\n"
+// becomes in the file.
+std::optional<double> expected_bytes(const Problem& p, const Inputs& in, int line_end_bytes = 1);
+
 // The Verlet problem and the closed form of the same drag law that it is
 // held against, where the table has such a pair.
 struct VerletPair {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,11 @@
 namespace platform {
 
 // Prepares the console and the runtime library for the dialogue.  Called once,
-// before the first prompt.
+// first thing, before the first prompt.  On POSIX systems a closed standard
+// stream (0, 1 or 2) is opened on the null device, so that no file the
+// program opens can take its number and receive console text; and a closed
+// pipe or the file size limit make writes fail with EPIPE or EFBIG, which
+// the program reports, instead of ending it by a signal.
 void start_console();
 
 // Whether the console expects UTF-8 rather than the program's own CP1251.
@@ -27,6 +32,14 @@ unsigned usable_cores();
 // Whether the standard error stream is an interactive console, where a
 // line can be redrawn in place.
 bool stderr_is_terminal();
+
+// Whether the standard input is an interactive console, where a person types
+// the numbers, rather than a file or a pipe.
+bool stdin_is_terminal();
+
+// The width in columns of the console that the standard error stream shows;
+// 0 when it is no console or its width is unknown.
+int stderr_columns();
 
 // Drops what was typed on an interactive console and not read yet, so that
 // only a key pressed from now on answers the pause.
@@ -66,7 +79,56 @@ std::filesystem::path path_from_utf8(const std::string& utf8_name);
 // "access denied" for both).
 std::FILE* open_file(const std::filesystem::path& path, const char* mode);
 
+// The errno of a write that just failed, as users can act on it: EPIPE for
+// a pipe whose reader has gone (Windows says "invalid argument").
+int write_error(int error_number);
+
+// After a write to `file` failed: empties it when it is a regular file, so
+// that the part that reached it cannot pass for a whole file.  A device or a
+// pipe is left as it is.
+void discard_written(std::FILE* file);
+
 // The path as UTF-8, for messages, pictures and spreadsheets.
 std::string path_text(const std::filesystem::path& path);
+
+// Creates the file, which must not exist yet, and opens it for writing in
+// binary ("wb"); nullptr and errno (EEXIST when it exists) on a failure.
+std::FILE* create_new_file(const std::filesystem::path& path);
+
+// Puts the file `from` in the place of `to`, replacing what is there, in
+// one step; false and errno on a failure.
+bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Whether two absolute, normal paths name the same file as the file system
+// compares names (case does not count on Windows).
+bool same_name(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// This process's hold on the current folder (see lock_current_folder), let
+// go when it is destroyed.  Empty where the folder could not be locked.
+class FolderLock {
+ public:
+  struct Hold;  // the system's own: a descriptor, a handle
+
+  FolderLock();
+  explicit FolderLock(std::unique_ptr<Hold> hold);
+  FolderLock(FolderLock&& other) noexcept;
+  FolderLock& operator=(FolderLock&&) = delete;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock();
+
+  [[nodiscard]] bool held() const { return hold_ != nullptr; }
+
+ private:
+  std::unique_ptr<Hold> hold_;
+};
+
+// Takes the current folder for this process alone, so that runs started in
+// one folder at the same time write their tables one after another instead
+// of through each other.  When another process holds it, calls `on_wait`
+// once and waits for it, with no time limit.  Where the folder cannot be
+// locked at all (no right to read it, a file system without locks), the
+// lock is empty and the run goes on without it.  No file is created.
+FolderLock lock_current_folder(void (*on_wait)());
 
 }  // namespace platform

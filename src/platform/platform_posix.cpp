@@ -3,8 +3,12 @@
 // The Russian conventions of the program (CP1251 text, the comma) are its
 // own, so no locale is needed or set.  The terminal gets the program's CP1251
 // bytes when the locale variables name that code page, and UTF-8 otherwise.
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,6 +33,25 @@ bool g_utf8_console = false;
 }  // namespace
 
 void start_console() {
+  // A standard stream closed by the caller (trajectory >&-) is opened on the
+  // null device before anything else: otherwise the first table opened
+  // takes its number, and console text lands in the table.
+  for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+    if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0 && null != stream) {
+      (void)dup2(null, stream);
+      (void)close(null);
+    }
+  }
+  // A reader that goes away (trajectory | head) and the file size limit
+  // (ulimit -f) make writes fail with EPIPE and EFBIG, which the program
+  // reports, rather than end it by a signal between two rows of a table.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  (void)sigaction(SIGPIPE, &ignore, nullptr);
+  (void)sigaction(SIGXFSZ, &ignore, nullptr);
   g_utf8_console = terminal_encoding::console_is_utf8(std::getenv("LC_ALL"),
                                                       std::getenv("LC_CTYPE"), std::getenv("LANG"));
 }
@@ -50,19 +73,113 @@ unsigned usable_cores() {
 
 bool stderr_is_terminal() { return isatty(STDERR_FILENO) == 1; }
 
-namespace {
+bool stdin_is_terminal() { return isatty(STDIN_FILENO) == 1; }
 
-termios g_saved_terminal{};
-
-// A signal during the pause: the terminal gets its mode back before the
-// signal does what it would have done.
-extern "C" void restore_terminal_and_reraise(int signal_number) {
-  (void)tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_terminal);
-  (void)std::signal(signal_number, SIG_DFL);
-  (void)std::raise(signal_number);
+int stderr_columns() {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
 }
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+namespace {
+
+termios g_saved_terminal{};  // the terminal's mode before the pause
+termios g_raw_terminal{};    // the pause's: one key, unechoed, with no Enter
+
+// A signal whose default action ends the program, during the pause: the
+// terminal gets its mode back, then the signal does what it would have done.
+extern "C" void restore_terminal_and_reraise(int signal_number) {
+  (void)tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_terminal);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  (void)sigaction(signal_number, &default_action, nullptr);
+  (void)raise(signal_number);  // delivered once the handler returns
+}
+
+// A stop (kill -TSTP; Ctrl+Z itself is a key during the pause): the shell
+// gets the terminal as it was, and the program stops as it would have.
+// When it goes on, the pause takes its own mode again.
+extern "C" void restore_terminal_and_stop(int signal_number) {
+  const int saved_errno = errno;
+  (void)tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_terminal);
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  (void)sigaction(signal_number, &stop, &ours);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  (void)sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  (void)raise(signal_number);  // stopped here until SIGCONT
+  (void)sigaction(signal_number, &ours, nullptr);
+  (void)tcsetattr(STDIN_FILENO, TCSANOW, &g_raw_terminal);
+  errno = saved_errno;
+}
+
+// Back in the foreground after a stop of any kind (fg after Ctrl+Z, or
+// SIGSTOP): the shell has set the terminal its own way meanwhile.
+extern "C" void take_raw_mode_again(int /*signal_number*/) {
+  const int saved_errno = errno;
+  (void)tcsetattr(STDIN_FILENO, TCSANOW, &g_raw_terminal);
+  errno = saved_errno;
+}
+
+// The pause's handlers (every signal whose default action ends the program,
+// and the stop and its end), and what they replace.  A signal that was ignored
+// when the pause began (SIGPIPE and SIGXFSZ by start_console, SIGHUP under
+// nohup) stays ignored: it does not end the program.
+class PauseSignals {
+ public:
+  PauseSignals() {
+    sigemptyset(&all_);
+    for (const Handled& h : kHandled) sigaddset(&all_, h.signal_number);
+    // Nothing is delivered while the handlers and the terminal change.
+    (void)sigprocmask(SIG_BLOCK, &all_, &before_);
+    for (std::size_t i = 0; i < std::size(kHandled); ++i) {
+      struct sigaction action {};
+      action.sa_handler = kHandled[i].handler;
+      action.sa_mask = all_;
+      (void)sigaction(kHandled[i].signal_number, nullptr, &previous_[i]);
+      installed_[i] = kHandled[i].signal_number == SIGCONT || previous_[i].sa_handler != SIG_IGN;
+      if (installed_[i]) (void)sigaction(kHandled[i].signal_number, &action, nullptr);
+    }
+  }
+  PauseSignals(const PauseSignals&) = delete;
+  PauseSignals& operator=(const PauseSignals&) = delete;
+  ~PauseSignals() {
+    (void)sigprocmask(SIG_BLOCK, &all_, nullptr);
+    for (std::size_t i = 0; i < std::size(kHandled); ++i) {
+      if (installed_[i]) (void)sigaction(kHandled[i].signal_number, &previous_[i], nullptr);
+    }
+    // What came meanwhile is delivered now, the terminal already restored.
+    (void)sigprocmask(SIG_SETMASK, &before_, nullptr);
+  }
+
+  // Lets the signals through, the handlers in place; blocks them again.
+  void deliver() const { (void)sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  void hold() const { (void)sigprocmask(SIG_BLOCK, &all_, nullptr); }
+
+ private:
+  struct Handled {
+    int signal_number;
+    void (*handler)(int);
+  };
+  static constexpr Handled kHandled[] = {
+      {SIGINT, restore_terminal_and_reraise},    {SIGTERM, restore_terminal_and_reraise},
+      {SIGHUP, restore_terminal_and_reraise},    {SIGQUIT, restore_terminal_and_reraise},
+      {SIGPIPE, restore_terminal_and_reraise},   {SIGUSR1, restore_terminal_and_reraise},
+      {SIGUSR2, restore_terminal_and_reraise},   {SIGALRM, restore_terminal_and_reraise},
+      {SIGVTALRM, restore_terminal_and_reraise}, {SIGPROF, restore_terminal_and_reraise},
+      {SIGXCPU, restore_terminal_and_reraise},   {SIGXFSZ, restore_terminal_and_reraise},
+      {SIGTSTP, restore_terminal_and_stop},      {SIGCONT, take_raw_mode_again},
+  };
+  sigset_t all_{};
+  sigset_t before_{};
+  struct sigaction previous_[std::size(kHandled)] = {};
+  bool installed_[std::size(kHandled)] = {};
+};
 
 // Reads what is pending, waiting up to `milliseconds` for it; the bytes read.
 ssize_t read_within(int milliseconds) {
@@ -79,21 +196,20 @@ void drop_typed_ahead() {
 }
 
 void wait_for_key() {
-  if (isatty(STDIN_FILENO) != 1 || tcgetattr(STDIN_FILENO, &g_saved_terminal) != 0) return;
-  struct sigaction restoring {};
-  restoring.sa_handler = restore_terminal_and_reraise;
-  sigemptyset(&restoring.sa_mask);
-  struct sigaction previous[std::size(kSignals)] = {};
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    (void)sigaction(kSignals[i], &restoring, &previous[i]);
-  }
+  if (isatty(STDIN_FILENO) != 1) return;
+  termios saved{};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
   // One key, unechoed, with no Enter; Ctrl+C is a key like any other here,
   // so the terminal is never left without its echo.
-  termios raw = g_saved_terminal;
+  termios raw = saved;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  const PauseSignals signals;  // blocked until deliver()
+  g_saved_terminal = saved;
+  g_raw_terminal = raw;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+    signals.deliver();
     char key = 0;
     while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
     }
@@ -102,10 +218,8 @@ void wait_for_key() {
     // few milliseconds; take it too, so that nothing is left for the shell.
     for (int reads = 0; reads < 16 && read_within(50) > 0; ++reads) {
     }
-    (void)tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_terminal);
-  }
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    (void)sigaction(kSignals[i], &previous[i], nullptr);
+    signals.hold();
+    (void)tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   }
 }
 
@@ -139,5 +253,68 @@ std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
 std::string path_text(const std::filesystem::path& path) {
   return g_utf8_console ? path.string() : cp1251::to_utf8(path.string());
 }
+
+int write_error(int error_number) { return error_number; }
+
+void discard_written(std::FILE* file) {
+  const int descriptor = fileno(file);
+  struct stat status {};
+  if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    (void)ftruncate(descriptor, 0);
+  }
+}
+
+// The folder's own lock (flock on a descriptor of the folder): it goes with
+// the process, whatever way that ends, and leaves no file behind.
+FolderLock lock_current_folder(void (*on_wait)()) {
+  const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return {};
+  int locked = flock(folder, LOCK_EX | LOCK_NB);
+  if (locked != 0 && errno == EWOULDBLOCK) {
+    if (on_wait != nullptr) on_wait();
+    while ((locked = flock(folder, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+  }
+  if (locked != 0) {  // no locks here (some network file systems): none
+    (void)close(folder);
+    return {};
+  }
+  return FolderLock(std::make_unique<FolderLock::Hold>(folder));
+}
+
+// The descriptor of the folder, whose closing lets the lock go.
+struct FolderLock::Hold {
+  explicit Hold(int descriptor) : folder(descriptor) {}
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  Hold(Hold&&) = delete;
+  Hold& operator=(Hold&&) = delete;
+  ~Hold() { (void)close(folder); }
+  int folder;
+};
+
+FolderLock::FolderLock() = default;
+FolderLock::FolderLock(std::unique_ptr<Hold> hold) : hold_(std::move(hold)) {}
+FolderLock::FolderLock(FolderLock&& other) noexcept = default;
+FolderLock::~FolderLock() = default;
+
+std::FILE* create_new_file(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* const file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    const int error_number = errno;
+    (void)::close(fd);
+    (void)::unlink(path.c_str());  // made just now, and empty
+    errno = error_number;
+  }
+  return file;
+}
+
+bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool same_name(const std::filesystem::path& a, const std::filesystem::path& b) { return a == b; }
 
 }  // namespace platform

@@ -15,10 +15,12 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
@@ -66,6 +68,10 @@ bool is_modifier(WORD virtual_key) {
 }  // namespace
 
 void start_console() {
+  // Unlike POSIX systems, nothing to guard here: the standard streams are
+  // the handles the process was given, which no file the program opens
+  // ever becomes (the runtime keeps descriptors 0 to 2 for them even when
+  // they are missing), and a closed pipe or a full disk only fail the write.
   (void)std::setlocale(LC_ALL, "Russian");
   // Numbers from a file are read as its bytes, so that a UTF-16 file and its
   // byte-order mark arrive whole; typed ones keep the console's text mode.
@@ -93,6 +99,24 @@ bool stderr_is_terminal() {
   HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;
   return error != INVALID_HANDLE_VALUE && error != nullptr && GetConsoleMode(error, &mode) != 0;
+}
+
+bool stdin_is_terminal() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  return input != INVALID_HANDLE_VALUE && input != nullptr && GetConsoleMode(input, &mode) != 0;
+}
+
+int stderr_columns() {
+  // The console wraps a line at the width of its buffer, which may be wider
+  // than its window (then it scrolls sideways instead).
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (error == INVALID_HANDLE_VALUE || error == nullptr ||
+      GetConsoleScreenBufferInfo(error, &info) == 0) {
+    return 0;
+  }
+  return std::max<int>(info.dwSize.X, 0);
 }
 
 void drop_typed_ahead() {
@@ -203,6 +227,99 @@ std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
   return nullptr;
 }
 
+int write_error(int error_number) {
+  const unsigned long system_error = _doserrno;
+  if (error_number == EINVAL &&
+      (system_error == ERROR_NO_DATA || system_error == ERROR_BROKEN_PIPE ||
+       system_error == ERROR_PIPE_NOT_CONNECTED)) {
+    return EPIPE;
+  }
+  return error_number;
+}
+
+void discard_written(std::FILE* file) {
+  const int descriptor = _fileno(file);
+  if (descriptor < 0) return;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the runtime gives the handle as an integer
+  auto* const handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK) {
+    (void)_chsize(descriptor, 0);
+  }
+}
+
+namespace {
+
+// The name of the current folder's lock: the folder's volume and its number
+// there, the same whatever path leads to it (a drive letter, a network
+// share, another case); where those cannot be read, a hash of its full path
+// in lower case.
+std::wstring folder_lock_name() {
+  std::wstring name = L"Global\\trajectory-folder-";
+  HANDLE folder = CreateFileW(L".", FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known =
+      folder != INVALID_HANDLE_VALUE && GetFileInformationByHandle(folder, &info) != 0;
+  if (folder != INVALID_HANDLE_VALUE) CloseHandle(folder);
+  if (known) {
+    name += std::to_wstring(info.dwVolumeSerialNumber) + L"-" +
+            std::to_wstring((std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow);
+    return name;
+  }
+  std::wstring full(32768, L'\0');
+  const DWORD length =
+      GetFullPathNameW(L".", static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length == 0 || length >= full.size()) return {};
+  CharLowerBuffW(full.data(), length);
+  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (DWORD i = 0; i < length; ++i) {
+    hash = (hash ^ static_cast<std::uint16_t>(full[i])) * 1099511628211ULL;
+  }
+  return name + L"path-" + std::to_wstring(hash);
+}
+
+}  // namespace
+
+// A named mutex, since a folder cannot be locked itself: the system lets it
+// go with the process, whatever way that ends.
+FolderLock lock_current_folder(void (*on_wait)()) {
+  const std::wstring name = folder_lock_name();
+  if (name.empty()) return {};
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+  if (mutex == nullptr) return {};  // another user's run holds the name: no lock
+  DWORD waited = WaitForSingleObject(mutex, 0);
+  if (waited == WAIT_TIMEOUT) {
+    if (on_wait != nullptr) on_wait();
+    waited = WaitForSingleObject(mutex, INFINITE);
+  }
+  // Abandoned: the run that held it ended without letting it go.
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    CloseHandle(mutex);
+    return {};
+  }
+  return FolderLock(std::make_unique<FolderLock::Hold>(mutex));
+}
+
+// The mutex, owned by the thread that took it, which lets it go.
+struct FolderLock::Hold {
+  explicit Hold(HANDLE owned) : mutex(owned) {}
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  Hold(Hold&&) = delete;
+  Hold& operator=(Hold&&) = delete;
+  ~Hold() {
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+  }
+  HANDLE mutex;
+};
+
+FolderLock::FolderLock() = default;
+FolderLock::FolderLock(std::unique_ptr<Hold> hold) : hold_(std::move(hold)) {}
+FolderLock::FolderLock(FolderLock&& other) noexcept = default;
+FolderLock::~FolderLock() = default;
+
 std::optional<std::filesystem::path> temporary_current_folder() {
   wchar_t temporary[MAX_PATH + 1] = {};
   const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
@@ -223,6 +340,57 @@ std::optional<std::filesystem::path> temporary_current_folder() {
 std::string path_text(const std::filesystem::path& path) {
   const std::wstring& wide = path.native();
   return utf8_of(wide.data(), static_cast<int>(wide.size()));
+}
+
+std::FILE* create_new_file(const std::filesystem::path& path) {
+  const int fd =
+      _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* const file = _wfdopen(fd, L"wb");
+  if (file == nullptr) {
+    const int error_number = errno;
+    (void)_close(fd);
+    (void)DeleteFileW(path.c_str());  // made just now, and empty
+    errno = error_number;
+  }
+  return file;
+}
+
+bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+  switch (GetLastError()) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      errno = EBUSY;  // a spreadsheet holds the old file open
+      break;
+    case ERROR_ACCESS_DENIED:
+      errno = EACCES;
+      break;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      errno = ENOENT;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      errno = ENOSPC;
+      break;
+    case ERROR_WRITE_PROTECT:
+      errno = EROFS;
+      break;
+    case ERROR_FILENAME_EXCED_RANGE:
+      errno = ENAMETOOLONG;
+      break;
+    default:
+      errno = EIO;
+  }
+  return false;
+}
+
+bool same_name(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const std::wstring& x = a.native();
+  const std::wstring& y = b.native();
+  return CompareStringOrdinal(x.data(), static_cast<int>(x.size()), y.data(),
+                              static_cast<int>(y.size()), TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "report.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -64,12 +66,51 @@ std::string token_too_long() {
   return fill(texts::kTokenTooLong, {{"max", std::to_string(input::kMaxTokenLength)}});
 }
 
+std::string not_a_value(std::string_view token, quoting::Source source) {
+  return fill(texts::kNotAValue, {{"token", quoting::quoted(token, source)}});
+}
+
+std::string too_many_refusals() {
+  return fill(texts::kTooManyRefusals,
+              {{"count", std::to_string(trajectory::kMostRefusalsInARow)}});
+}
+
+std::string table_broke_off(int number, std::string_view reason) {
+  return fill(texts::kTableBrokeOff, {{"n", std::to_string(number)},
+                                      {"file", trajectory::problem(number).file_name},
+                                      {"reason", reason}});
+}
+
+std::string run_stopped(std::string_view reason) {
+  return fill(texts::kRunStopped, {{"reason", reason}});
+}
+
+std::string failure_reason(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+    return std::string(texts::kOutOfMemory);
+  }
+  return fill(texts::kUnexpected, {{"what", error.what()}});
+}
+
+std::string failure_reason() { return fill(texts::kUnexpected, {{"what", "?"}}); }
+
+std::string output_failed(int error_number, bool tables_complete) {
+  // A pipe whose reader has gone is what the console meets most (trajectory
+  // | head); for a file it stays in the system's words.
+  const std::string why =
+      error_number == EPIPE ? std::string(texts::kBrokenPipe) : system_reason::text(error_number);
+  const std::string reason = error_number != 0 ? fill(texts::kReason, {{"reason", why}}) : "";
+  return fill(tables_complete ? texts::kOutputFailedTablesComplete : texts::kOutputFailed,
+              {{"reason", reason}});
+}
+
 std::string help() {
   std::string tables;
   for (const trajectory::Problem& p : trajectory::kProblems) {
     tables += fill(texts::kHelpTable, {{"file", p.file_name}, {"model", p.help}});
   }
-  return fill(texts::kHelp, {{"tables", tables}});
+  return fill(texts::kHelp,
+              {{"tables", tables}, {"refusals", std::to_string(trajectory::kMostRefusalsInARow)}});
 }
 
 std::string table_range() {
@@ -137,15 +178,16 @@ std::string warning(const trajectory::Warning& w, std::uint64_t max_bytes) {
                    {"k", input_value(w.value)},
                    {"problems", in_problems([&w](const Problem& p) { return p.drag == w.drag; })}});
     case Concern::kStiffVerlet:
-      return fill(texts::kStiffStep, {{"n", std::to_string(w.problem)},
-                                      {"dt", input_value(w.dt)},
-                                      {"measure", law_measure(w.drag)},
-                                      {"value", quantity(w.value)},
-                                      {"limit", quantity(trajectory::kStiffness)},
-                                      {"better", step_at_most(w.better_dt)}});
+      return fill(w.better_dt > 0 ? texts::kStiffStep : texts::kStiffStepNoStep,
+                  {{"n", std::to_string(w.problem)},
+                   {"dt", input_value(w.dt)},
+                   {"measure", law_measure(w.drag)},
+                   {"value", quantity(w.value)},
+                   {"limit", quantity(trajectory::kStiffness)},
+                   {"better", step_at_most(w.better_dt)}});
     case Concern::kFewRows:
       return fill(
-          texts::kFewRows,
+          w.better_dt > 0 ? texts::kFewRows : texts::kFewRowsNoStep,
           {{"dt", input_value(w.dt)},
            {"n", std::to_string(w.problem)},
            {"rows", number_text::counted(static_cast<std::uint64_t>(w.value), texts::kRows)},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,11 @@ struct Message {
 // (quoting.h) from the console's encoding.
 std::string not_a_number(std::string_view token, quoting::Source source);
 std::string token_too_long();
+// A number that is none: "nan", as typed.
+std::string not_a_value(std::string_view token, quoting::Source source);
+// The dialogue given up after trajectory::kMostRefusalsInARow refusals in a
+// row of input that no one types.
+std::string too_many_refusals();
 
 // The command line.  `program` is the program's name.  The helps fit a
 // console of 80 columns.
@@ -50,6 +56,19 @@ std::string warning(const trajectory::Warning& warning,
 // How problem `number`'s table ended: its completion message on stdout, or
 // why it is cut or missing on stderr.
 Message table_ending(int number, const table::Outcome& outcome);
+
+// Problem `number`'s table broke off on an exception (a job that threw);
+// the reason from failure_reason.
+std::string table_broke_off(int number, std::string_view reason);
+// The whole run stopped on an exception.
+std::string run_stopped(std::string_view reason);
+// What an exception means to a user: no memory left, or the unexpected.
+std::string failure_reason(const std::exception& error);
+std::string failure_reason();  // an exception of no known kind
+
+// Standard output stopped taking the program's text: why (the system's
+// errno, 0 if none was given), and whether all tables are complete anyway.
+std::string output_failed(int error_number, bool tables_complete);
 
 // A file the system refused: `what` is a catalogue text with the gaps
 // {file} and {reason}; the reason in Russian where there is one (none when

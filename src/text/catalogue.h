@@ -92,9 +92,11 @@ inline constexpr Text kHelp =
     "\n"
     "Коды завершения:\n"
     "  0  все четыре таблицы полные\n"
-    "  1  ввод закончился раньше шестого числа; файлы не тронуты\n"
+    "  1  ввод закончился раньше шестого числа или отклонён {refusals} раз подряд;\n"
+    "     файлы не тронуты\n"
     "  2  таблица обрезана на пределе 1 ГиБ или не записана\n"
     "  3  неверные аргументы командной строки; файлы не тронуты\n"
+    "  4  таблицы полные, но не всё сказанное дошло до консоли (вывод закрыт)\n"
     "\n"
     "  -h, -?, --help  эта справка (в Windows также /?)\n"
     "  -V, --version   версия программы\n";
@@ -111,9 +113,20 @@ inline constexpr Text kZeroMass =
 inline constexpr Text kZeroStep =
     "Ошибка: шаг по времени dt должен быть отличен от нуля: при нулевом шаге время не идёт, и "
     "таблицы были бы бесконечными.\n";
+inline constexpr Text kNotAValue =
+    "Ошибка: {token} — «не число» (NaN), а не значение величины: таблицы с ним не имели бы "
+    "смысла. Введите число, например 12,5 или 12.5, без единиц измерения.\n";
+// Input that no one types, refused again and again: the wrong file.
+inline constexpr Text kTooManyRefusals =
+    "Ошибка: отклонено ответов подряд: {count}, а числа идут не с клавиатуры: похоже, на вход "
+    "подан не тот файл. Программа остановлена; файлы с ответами не созданы.\n";
 inline constexpr Text kInputEnded =
     "Ошибка: ввод закончился раньше, чем были введены все шесть чисел. Файлы с ответами не "
     "созданы.\n";
+
+// Another run in the same folder is writing its tables: this one waits.
+inline constexpr Text kWaitingForFolder =
+    "Ожидание: в этой папке сейчас пишет таблицы другой запуск trajectory…\n";
 
 // How a table ended.
 inline constexpr Text kSolved = "Задача {n} решена. Ответ в файле {file}\n";
@@ -142,6 +155,11 @@ inline constexpr Text kStiffStep =
     "Предупреждение: в задаче {n} шаг dt = {dt} с велик для сопротивления воздуха: {measure} = "
     "{value}, больше {limit}, и метод Верле заметно отходит от точного решения (а при значениях "
     "больше 2 неустойчив). Возьмите dt не больше {better} с.\n";
+// The same, where no step would do or it would be too small to use.
+inline constexpr Text kStiffStepNoStep =
+    "Предупреждение: в задаче {n} шаг dt = {dt} с велик для сопротивления воздуха: {measure} = "
+    "{value}, больше {limit}, и метод Верле заметно отходит от точного решения (а при значениях "
+    "больше 2 неустойчив). Уменьшением шага dt этого не исправить.\n";
 inline constexpr Text kFewRows =
     "Предупреждение: шаг dt = {dt} с велик для полёта: в таблице задачи {n} будет всего {rows} "
     "(полёт без сопротивления воздуха длится {flight} с). Возьмите dt не больше {better} с, "
@@ -150,7 +168,30 @@ inline constexpr Text kTooLong =
     "Предупреждение: в таблице задачи {n} было бы около {rows} строк, больше, чем помещается в "
     "файл предельного размера {size}; она будет обрезана. С шагом dt побольше таблица будет "
     "полной.\n";
+inline constexpr Text kFewRowsNoStep =
+    "Предупреждение: шаг dt = {dt} с велик для полёта: в таблице задачи {n} будет всего {rows} "
+    "(полёт без сопротивления воздуха длится {flight} с), и уменьшением шага dt этого не "
+    "исправить.\n";
 inline constexpr plural::Forms kRows = {"строка", "строки", "строк"};
+
+// A job that could not go on: a table, or the whole run.
+inline constexpr Text kTableBrokeOff =
+    "Ошибка: задача {n} не решена, таблица {file} не записана полностью: {reason}.\n";
+inline constexpr Text kRunStopped =
+    "Ошибка: программа остановлена: {reason}. Не все таблицы записаны.\n";
+inline constexpr Text kOutOfMemory = "не хватило памяти";
+inline constexpr Text kUnexpected = "непредвиденная ошибка ({what})";
+
+// The console that stopped taking the program's text (a pipe whose reader
+// has gone, a full disk); said on stderr when stdout failed.
+inline constexpr Text kOutputFailed =
+    "Ошибка: не удалось вывести текст в стандартный вывод{reason}; не всё, что сообщила "
+    "программа, дошло до консоли.\n";
+inline constexpr Text kOutputFailedTablesComplete =
+    "Ошибка: не удалось вывести текст в стандартный вывод{reason}; не всё, что сообщила "
+    "программа, дошло до консоли, но все таблицы записаны полностью.\n";
+// The reason of the console's failure where its pipe's reader has gone (EPIPE).
+inline constexpr Text kBrokenPipe = "канал закрыт с читающей стороны";
 
 // The progress line of a long run.
 inline constexpr Text kProgress = "Запись таблиц:{tables}";
@@ -209,6 +250,27 @@ inline constexpr Text kCsvTooLong =
 inline constexpr Text kNotAFolder = "Ошибка: {dir} - не папка. Справка: {program} --help\n";
 inline constexpr Text kNeedsValue =
     "Ошибка: после {option} нужно имя файла. Справка: {program} --help\n";
+inline constexpr Text kNoRows =
+    "Ошибка: в файле {file} только заголовок таблицы, строк в нём нет\n";
+
+// An output that would take the place of a table or of the other output.
+inline constexpr Text kPictureOutput = "рисунок";
+inline constexpr Text kCsvOutput = "файл CSV";
+inline constexpr Text kOutputIsTable =
+    "Ошибка: {output} {file} — это тот же файл, что и таблица {table}, и запись стёрла бы её. "
+    "Укажите другое имя файла; ничего не записано.\n";
+inline constexpr Text kOutputsSame =
+    "Ошибка: рисунок {picture} и файл CSV {csv} — один и тот же файл, и второй стёр бы первый. "
+    "Укажите для них разные имена; ничего не записано.\n";
+
+// Tables of one folder that are not of one run.
+inline constexpr Text kMixedSteps =
+    "Предупреждение: {folder} не у всех таблиц один шаг по времени: у {tables} он не такой, как у "
+    "остальных (dt = {dt} с). Видимо, таблицы остались от разных запусков trajectory; они "
+    "нарисованы как есть, но сравнивать их нельзя. Запустите trajectory в этой папке снова.\n";
+inline constexpr Text kInCurrentFolder = "в текущей папке";
+inline constexpr Text kInFolder = "в папке {dir}";
+inline constexpr Text kTableStep = "{file} (dt = {dt} с)";
 
 // The summary, on the console and in the picture.  Each table's line, and
 // its shorter form for the legend.
@@ -235,6 +297,12 @@ inline constexpr Text kInFlight =
     "таблица кончается в воздухе при t = {last} с, дальности нет; {apex}, {rows}";
 inline constexpr Text kInFlightBrief = "кончается в воздухе при t = {last} с; {apex}, {rows}";
 inline constexpr Text kNoTable = "нет таблицы";
+inline constexpr Text kNoFinite = "уже строка старта не из чисел (inf или nan): рисовать нечего";
+inline constexpr Text kNoFiniteBrief = "строка старта не из чисел, рисовать нечего";
+inline constexpr Text kNoDeviation =
+    "Метод Верле против точного решения (задача {verlet} против задачи {exact}): не сравнить, у "
+    "таблиц разный шаг по времени{steps}";
+inline constexpr Text kNoDeviationSteps = " (dt = {verlet_dt} и {exact_dt} с)";
 inline constexpr Text kDeviation =
     "Метод Верле против точного решения (задача {verlet} против задачи {exact}): наибольшее "
     "расстояние {distance} м при t = {t} с";
