@@ -104,6 +104,7 @@ std::string cannot_write(int n, const std::string& reason) {
 // The four tables of a folder, in the problems' order; "" for one missing.
 std::vector<std::string> tables_in(const fs::path& dir) {
   std::vector<std::string> tables;
+  tables.reserve(trajectory::kProblemCount);
   for (const trajectory::Problem& p : trajectory::kProblems) {
     tables.push_back(fs::is_regular_file(dir / p.file_name) ? read_file(dir / p.file_name) : "");
   }
@@ -173,7 +174,7 @@ class AttackTest : public ::testing::Test {
     fs::remove(root_ / "err");
   }
 
-  Outcome with_output(Outcome r) const {
+  [[nodiscard]] Outcome with_output(Outcome r) const {
     r.out = read_file(root_ / "out");
     r.err = read_file(root_ / "err");
     return r;
@@ -182,7 +183,7 @@ class AttackTest : public ::testing::Test {
   // Runs `command` with /bin/sh in work_, the numbers in $IN; the command
   // names the program $P and the files for its output $OUT and $ERR (and
   // $STATUS, for a status to keep).  The script's status is the outcome's.
-  Outcome shell(const std::string& input, const std::string& command) const {
+  [[nodiscard]] Outcome shell(const std::string& input, const std::string& command) const {
     give_input(input);
     const fs::path script = root_ / "run.sh";
     std::ofstream(script) << "cd '" << work_.string() << "' || exit 126\n"
@@ -205,7 +206,8 @@ class AttackTest : public ::testing::Test {
   // out and err of root_, after `prepare` has run in the child (limits,
   // another user, other streams); a nonzero result of prepare ends the
   // child with that status instead.
-  pid_t start(const std::string& input, const std::function<int()>& prepare = {}) const {
+  [[nodiscard]] pid_t start(const std::string& input,
+                            const std::function<int()>& prepare = {}) const {
     give_input(input);
     const std::string in = (root_ / "in").string();
     const std::string out = (root_ / "out").string();
@@ -229,9 +231,10 @@ class AttackTest : public ::testing::Test {
     _exit(127);
   }
 
-  Outcome finish(pid_t pid) const { return with_output(outcome_of(wait_for(pid))); }
+  [[nodiscard]] Outcome finish(pid_t pid) const { return with_output(outcome_of(wait_for(pid))); }
 
-  Outcome spawn(const std::string& input, const std::function<int()>& prepare = {}) const {
+  [[nodiscard]] Outcome spawn(const std::string& input,
+                              const std::function<int()>& prepare = {}) const {
     return finish(start(input, prepare));
   }
 
@@ -485,8 +488,10 @@ TEST_F(AttackTest, RunsStartedTogetherInOneFolderNeverMixTheirTables) {
     expected.push_back(reference(input, "ref" + std::to_string(i)));
     const std::string in = (root_ / ("ref" + std::to_string(i) + ".in")).string();
     const std::string base = (root_ / ("run" + std::to_string(i))).string();
-    command += "(\"$P\" <'" + in + "' >'" + base + ".out' 2>'" + base + ".err'; echo $? >'" + base +
-               ".status') &\n";
+    command += "(\"$P\" <'" + in + "' >'";
+    command += base + ".out' 2>'";
+    command += base + ".err'; echo $? >'";
+    command += base + ".status') &\n";
   }
   command += "wait";
   const Outcome r = shell("", command);
@@ -537,7 +542,9 @@ TEST_F(AttackTest, NanIsRefusedAndAskedAgain) {
     fs::create_directory(work_);
     const Outcome r = spawn(input);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, out + all_solved() + kPause);
+    out += all_solved();
+    out += kPause;
+    EXPECT_EQ(r.out, out);
     EXPECT_EQ(r.err, "Ошибка: «" + token +
                          "» — «не число» (NaN), а не значение величины: таблицы с ним не имели "
                          "бы смысла. Введите число, например 12,5 или 12.5, без единиц "
@@ -1031,6 +1038,7 @@ TEST(SideBySideAttack, JobsWithoutAThreadRunInTheCallersInTurn) {
     // Four jobs: 0, 1, one that runs out of memory, 9.
     std::vector<std::thread::id> ran_on(4);
     std::vector<std::function<int()>> jobs;
+    jobs.reserve(4);
     for (int i = 0; i < 4; ++i) {
       jobs.emplace_back([i, &ran_on]() -> int {
         ran_on[static_cast<std::size_t>(i)] = std::this_thread::get_id();

@@ -2,9 +2,9 @@
 // another in a single thread when the machine has a single core; their
 // results are handed back in the jobs' order, each as soon as it is there.
 //
-// Where the system gives no more threads (a process limit), the jobs left
-// without one run in turn in the caller's thread, each when its result is
-// asked for.  A job that throws hands its exception to whoever takes its
+// Where the system gives no more threads (a process limit, or no memory for
+// one), the jobs left without one run in turn in the caller's thread, each
+// when its result is asked for.  A job that throws hands its exception to whoever takes its
 // result.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <future>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -48,6 +49,8 @@ class SideBySide {
       }
     } catch (const std::system_error&) {
       // No thread for the rest: they run here, in turn, when asked for.
+    } catch (const std::bad_alloc&) {
+      // Nor memory for one: the same.
     }
   }
 

@@ -16,12 +16,12 @@ constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 
 TableFile::TableFile(std::string_view file_name, std::string_view title, FileOptions options)
     : file_name_(file_name),
+      title_(title_bytes(title)),
       max_bytes_(options.max_bytes),
       progress_(options.progress),
       line_end_extra_(static_cast<std::uint64_t>(platform::text_line_end_bytes() - 1)) {
   // What may fail for want of memory comes first: once the file is made,
   // nothing throws.
-  const std::string title_file_bytes = title_bytes(title);
   const std::filesystem::path path = platform::path_from_utf8(file_name_);
   buffer_ = std::make_unique<char[]>(kBufferBytes);
   errno = 0;
@@ -34,16 +34,17 @@ TableFile::TableFile(std::string_view file_name, std::string_view title, FileOpt
   (void)std::setvbuf(file_, nullptr, _IONBF, 0);  // if refused, the stream buffers too
   next_ = buffer_.get();
   free_ = kBufferBytes;
-  write_title(title_file_bytes);
+  write_title();
 }
 
 TableFile::~TableFile() {
   if (!closed_) (void)close();
 }
 
-void TableFile::write_title(std::string_view bytes) {
+void TableFile::write_title() {
   // The title is a line like the rows, within the same limit; a file too
   // small for it holds nothing, and takes no row either.
+  const std::string_view bytes = title_;
   const std::uint64_t length = bytes.size() + line_end_extra_;
   if (bytes.size() > free_ || written_ + length > max_bytes_) {
     cut_ = true;

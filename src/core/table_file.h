@@ -89,12 +89,13 @@ class TableFile {
   Outcome close();
 
  private:
-  void write_title(std::string_view bytes);
+  void write_title();
   bool drain();
   void fail(Operation operation, int error_number);
   void publish();
 
   std::string file_name_;
+  std::string title_;  // as the file holds it: CP1251
   std::FILE* file_ = nullptr;
   bool cut_ = false;
   bool full_ = false;  // not even the title fitted: no row goes in

@@ -17,8 +17,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cp1251.h"
@@ -113,6 +115,7 @@ extern "C" void restore_terminal_and_stop(int signal_number) {
   sigaddset(&just_this, signal_number);
   (void)sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
   (void)raise(signal_number);  // stopped here until SIGCONT
+  // cppcheck-suppress unreachableCode ; raise returns once the program goes on
   (void)sigaction(signal_number, &ours, nullptr);
   (void)tcsetattr(STDIN_FILENO, TCSANOW, &g_raw_terminal);
   errno = saved_errno;
@@ -264,6 +267,22 @@ void discard_written(std::FILE* file) {
   }
 }
 
+// The descriptor of the folder, whose closing lets the lock go.
+struct FolderLock::Hold {
+  explicit Hold(int descriptor) : folder(descriptor) {}
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  Hold(Hold&&) = delete;
+  Hold& operator=(Hold&&) = delete;
+  ~Hold() { (void)close(folder); }
+  int folder;
+};
+
+FolderLock::FolderLock() = default;
+FolderLock::FolderLock(std::unique_ptr<Hold> hold) : hold_(std::move(hold)) {}
+FolderLock::FolderLock(FolderLock&& other) noexcept = default;
+FolderLock::~FolderLock() = default;
+
 // The folder's own lock (flock on a descriptor of the folder): it goes with
 // the process, whatever way that ends, and leaves no file behind.
 FolderLock lock_current_folder(void (*on_wait)()) {
@@ -281,22 +300,6 @@ FolderLock lock_current_folder(void (*on_wait)()) {
   }
   return FolderLock(std::make_unique<FolderLock::Hold>(folder));
 }
-
-// The descriptor of the folder, whose closing lets the lock go.
-struct FolderLock::Hold {
-  explicit Hold(int descriptor) : folder(descriptor) {}
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-  Hold(Hold&&) = delete;
-  Hold& operator=(Hold&&) = delete;
-  ~Hold() { (void)close(folder); }
-  int folder;
-};
-
-FolderLock::FolderLock() = default;
-FolderLock::FolderLock(std::unique_ptr<Hold> hold) : hold_(std::move(hold)) {}
-FolderLock::FolderLock(FolderLock&& other) noexcept = default;
-FolderLock::~FolderLock() = default;
 
 std::FILE* create_new_file(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -23,8 +23,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform.h"
@@ -281,6 +283,25 @@ std::wstring folder_lock_name() {
 
 }  // namespace
 
+// The mutex, owned by the thread that took it, which lets it go.
+struct FolderLock::Hold {
+  explicit Hold(HANDLE owned) : mutex(owned) {}
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  Hold(Hold&&) = delete;
+  Hold& operator=(Hold&&) = delete;
+  ~Hold() {
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+  }
+  HANDLE mutex;
+};
+
+FolderLock::FolderLock() = default;
+FolderLock::FolderLock(std::unique_ptr<Hold> hold) : hold_(std::move(hold)) {}
+FolderLock::FolderLock(FolderLock&& other) noexcept = default;
+FolderLock::~FolderLock() = default;
+
 // A named mutex, since a folder cannot be locked itself: the system lets it
 // go with the process, whatever way that ends.
 FolderLock lock_current_folder(void (*on_wait)()) {
@@ -300,25 +321,6 @@ FolderLock lock_current_folder(void (*on_wait)()) {
   }
   return FolderLock(std::make_unique<FolderLock::Hold>(mutex));
 }
-
-// The mutex, owned by the thread that took it, which lets it go.
-struct FolderLock::Hold {
-  explicit Hold(HANDLE owned) : mutex(owned) {}
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-  Hold(Hold&&) = delete;
-  Hold& operator=(Hold&&) = delete;
-  ~Hold() {
-    ReleaseMutex(mutex);
-    CloseHandle(mutex);
-  }
-  HANDLE mutex;
-};
-
-FolderLock::FolderLock() = default;
-FolderLock::FolderLock(std::unique_ptr<Hold> hold) : hold_(std::move(hold)) {}
-FolderLock::FolderLock(FolderLock&& other) noexcept = default;
-FolderLock::~FolderLock() = default;
 
 std::optional<std::filesystem::path> temporary_current_folder() {
   wchar_t temporary[MAX_PATH + 1] = {};
