@@ -343,7 +343,12 @@ TEST_F(PlotAttackTest, AFailedWriteLeavesEverythingAsItWas) {
   // A superuser writes anyway: the permission cases run as "nobody" then,
   // where setpriv can make the program one.
   const bool superuser = ::geteuid() == 0;
-  const bool as_nobody = superuser && std::system("command -v setpriv >/dev/null") == 0;
+  // ... and where nobody may run the program from where it is built.
+  const bool as_nobody =
+      superuser && std::system("command -v setpriv >/dev/null") == 0 &&
+      std::system(("setpriv --reuid=65534 --regid=65534 --clear-groups test -x " +
+                   shell_word(TRAJECTORY_PLOT))
+                      .c_str()) == 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setup + " | " + c.args);
     if (c.needs_permissions && superuser && !as_nobody) continue;
@@ -372,7 +377,9 @@ TEST_F(PlotAttackTest, AFailedWriteLeavesEverythingAsItWas) {
   }
   runner_.clear();
   if (superuser && !as_nobody) {
-    std::printf("[ note ] a superuser without setpriv: the permission cases were not run\n");
+    std::printf(
+        "[ note ] a superuser without setpriv, or a build folder closed to nobody: the "
+        "permission cases were not run\n");
   }
 
   // The reason of a failed write is that write's, not that of a table

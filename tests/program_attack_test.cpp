@@ -45,6 +45,7 @@
 #include "report.h"
 #include "side_by_side.h"
 #include "table_file.h"
+#include "terminal_support.h"
 #include "test_support.h"
 #include "trajectory_problems.h"
 #include "utf8.h"
@@ -664,59 +665,11 @@ TEST_F(AttackTest, JunkThatNoOneTypesIsGivenUpOnQuickly) {
 
 // ---- The terminal ------------------------------------------------------------
 
-// The program on a pseudo-terminal in `dir` (of the given size, if any):
-// standard input, output and error are all the terminal, as in a console
-// window.  Core dumps are off, so that a signal leaves no file behind.
-struct OnTerminal {
-  pid_t pid = -1;
-  int terminal = -1;
-  std::string shown;  // everything it has shown so far
-
-  OnTerminal(const fs::path& dir, const std::string& typed, const winsize* size = nullptr) {
-    pid = forkpty(&terminal, nullptr, nullptr, size);
-    if (pid == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      set_utf8_locale();
-      const rlimit no_core{0, 0};
-      (void)setrlimit(RLIMIT_CORE, &no_core);
-      execl(TRAJECTORY_PROGRAM, TRAJECTORY_PROGRAM, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (pid > 0) type(typed);
-  }
-  OnTerminal(const OnTerminal&) = delete;
-  OnTerminal& operator=(const OnTerminal&) = delete;
-  ~OnTerminal() {
-    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    if (terminal >= 0) close(terminal);
-  }
-
-  void type(const std::string& keys) const { (void)!write(terminal, keys.data(), keys.size()); }
-
-  // Reads what is shown until `text` appears or `limit` passes.
-  bool show_until(const std::string& text, std::chrono::milliseconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (shown.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd ready{terminal, POLLIN, 0};
-      if (poll(&ready, 1, 20) > 0) {
-        char buffer[4096];
-        const ssize_t n = ::read(terminal, buffer, sizeof buffer);
-        if (n <= 0) break;
-        shown.append(buffer, static_cast<std::size_t>(n));
-      }
-    }
-    return shown.find(text) != std::string::npos;
-  }
-
-  // The terminal's local modes that the pause changes.
-  [[nodiscard]] tcflag_t modes() const {
-    termios now{};
-    if (tcgetattr(terminal, &now) != 0) return 0;
-    return now.c_lflag & (ICANON | ECHO | ISIG);
-  }
+// The program on a pseudo-terminal (terminal_support.h), of the given size
+// if any.
+struct OnTerminal : test_support::OnTerminal {
+  OnTerminal(const fs::path& dir, const std::string& typed, const winsize* size = nullptr)
+      : test_support::OnTerminal(TRAJECTORY_PROGRAM, dir, typed, {.size = size}) {}
 };
 
 constexpr tcflag_t kCooked = ICANON | ECHO | ISIG;
@@ -987,8 +940,10 @@ TEST_F(AttackTest, NoThreadToStartLeavesTheTablesToTheProgramsOwn) {
     fs::remove_all(work_ / "problem1.txt");
     const bool one_core = c.one_core;
     constexpr int kThreadsWork = 77;  // the limit did not bind: nothing to test
+    constexpr int kUnreachable = 76;  // nobody may not run the program from where it is built
     const Outcome r = spawn(kExample, [one_core] {
       if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 125;
+      if (access(TRAJECTORY_PROGRAM, X_OK) != 0) return kUnreachable;
       const rlimit none{0, 0};
       if (setrlimit(RLIMIT_NPROC, &none) != 0) return 125;
       pthread_t thread{};
@@ -1007,6 +962,9 @@ TEST_F(AttackTest, NoThreadToStartLeavesTheTablesToTheProgramsOwn) {
       return 0;
     });
     if (r.status == kThreadsWork) GTEST_SKIP() << "the process limit does not bind here";
+    if (r.status == kUnreachable) {
+      GTEST_SKIP() << "the build folder is closed to the user the limit binds";
+    }
     EXPECT_EQ(r.signal, 0) << "ended by a signal: " << r.err;
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, complete_run());

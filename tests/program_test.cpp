@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "terminal_support.h"
 #include "test_support.h"
 #include "trajectory_problems.h"
 #include "version.h"
@@ -764,55 +765,10 @@ TEST_F(ProgramTest, PlotWarnsWhenTheCsvIsLongerThanSpreadsheetsShow) {
   EXPECT_EQ(lines, rows);  // the title's line is the header's
 }
 
-// The program on a pseudo-terminal in `dir`: standard input, output and
-// error are all the terminal, as in a console window.
-struct OnTerminal {
-  pid_t pid = -1;
-  int terminal = -1;
-  std::string shown;  // everything it has shown so far
-
-  // With `then_read`, a shell runs the program and then reads a line from
-  // the terminal, and shows it as "[line]": what the program left unread.
-  OnTerminal(const fs::path& dir, const std::string& typed, bool then_read = false) {
-    pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (pid == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      if (then_read) {
-        execl("/bin/sh", "sh", "-c",
-              "\"$0\"; printf 'left:'; IFS= read -r rest; printf '[%s]\\n' \"$rest\"",
-              TRAJECTORY_PROGRAM, static_cast<char*>(nullptr));
-      } else {
-        execl(TRAJECTORY_PROGRAM, TRAJECTORY_PROGRAM, static_cast<char*>(nullptr));
-      }
-      _exit(127);
-    }
-    if (pid > 0) (void)!write(terminal, typed.data(), typed.size());
-  }
-  OnTerminal(const OnTerminal&) = delete;
-  OnTerminal& operator=(const OnTerminal&) = delete;
-  ~OnTerminal() {
-    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    if (terminal >= 0) close(terminal);
-  }
-
-  // Reads what is shown until `text` appears or `seconds` pass.
-  bool show_until(const std::string& text, int seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (shown.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd ready{terminal, POLLIN, 0};
-      if (poll(&ready, 1, 100) > 0) {
-        char buffer[4096];
-        const ssize_t n = ::read(terminal, buffer, sizeof buffer);
-        if (n <= 0) break;
-        shown.append(buffer, static_cast<std::size_t>(n));
-      }
-    }
-    return shown.find(text) != std::string::npos;
-  }
+// The program on a pseudo-terminal (terminal_support.h).
+struct OnTerminal : test_support::OnTerminal {
+  OnTerminal(const fs::path& dir, const std::string& typed, bool then_read = false)
+      : test_support::OnTerminal(TRAJECTORY_PROGRAM, dir, typed, {.then_read = then_read}) {}
 };
 
 // On a terminal the final pause takes one key, without Enter, and leaves the
@@ -824,7 +780,7 @@ TEST_F(ProgramTest, PauseWaitsForOneKeyOnATerminal) {
   ASSERT_GT(program.pid, 0);
   const int terminal = program.terminal;
   const pid_t pid = program.pid;
-  ASSERT_TRUE(program.show_until("клавишу . . . ", 10)) << program.shown;
+  ASSERT_TRUE(program.show_until("клавишу . . . ", std::chrono::seconds(10))) << program.shown;
   EXPECT_NE(program.shown.find("Задача 4 решена. Ответ в файле problem4.txt\r\n"),
             std::string::npos);  // ONLCR
 
@@ -873,15 +829,15 @@ TEST_F(ProgramTest, PauseTakesTheWholeKey) {
     SCOPED_TRACE(c.what);
     OnTerminal program(work_, "1 20 45 0,1 0,01 0,1\n", true);
     ASSERT_GT(program.pid, 0);
-    ASSERT_TRUE(program.show_until("клавишу . . . ", 10)) << program.shown;
+    ASSERT_TRUE(program.show_until("клавишу . . . ", std::chrono::seconds(10))) << program.shown;
     for (const std::string& part : c.parts) {
       ASSERT_EQ(write(program.terminal, part.data(), part.size()),
                 static_cast<ssize_t>(part.size()));
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_TRUE(program.show_until("left:", 10)) << program.shown;
+    ASSERT_TRUE(program.show_until("left:", std::chrono::seconds(10))) << program.shown;
     ASSERT_EQ(write(program.terminal, "OK\n", 3), 3);
-    EXPECT_TRUE(program.show_until("[OK]", 10)) << program.shown;
+    EXPECT_TRUE(program.show_until("[OK]", std::chrono::seconds(10))) << program.shown;
   }
 }
 
@@ -891,7 +847,7 @@ TEST_F(ProgramTest, PauseRestoresTheTerminalWhenInterrupted) {
     SCOPED_TRACE(signal_number);
     OnTerminal program(work_, "1 20 45 0,1 0,01 0,1\n");
     ASSERT_GT(program.pid, 0);
-    ASSERT_TRUE(program.show_until("клавишу . . . ", 10)) << program.shown;
+    ASSERT_TRUE(program.show_until("клавишу . . . ", std::chrono::seconds(10))) << program.shown;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     termios during{};
     ASSERT_EQ(tcgetattr(program.terminal, &during), 0);
@@ -914,8 +870,8 @@ TEST_F(ProgramTest, LongRunShowsAProgressLineOnATerminal) {
   ASSERT_EQ(mkfifo((work_ / "problem3.txt").c_str(), 0600), 0);
   OnTerminal program(work_, "1 20 45 0,1 0,01 0,1\n");
   ASSERT_GT(program.pid, 0);
-  ASSERT_TRUE(program.show_until("problem2.txt\r\n", 10)) << program.shown;
-  program.show_until("never shown", 3);
+  ASSERT_TRUE(program.show_until("problem2.txt\r\n", std::chrono::seconds(10))) << program.shown;
+  program.show_until("never shown", std::chrono::seconds(3));
   const std::string line = "\rЗапись таблиц:  1) готово  2) готово  3) 0/1024 МиБ  4) готово";
   EXPECT_NE(program.shown.find(line), std::string::npos) << program.shown;
   EXPECT_EQ(program.shown.find(done(3)), std::string::npos) << "problem 3 did not wait";
@@ -925,7 +881,7 @@ TEST_F(ProgramTest, LongRunShowsAProgressLineOnATerminal) {
   table << pipe.rdbuf();
   EXPECT_EQ(table.str(), read_file(fs::path(FIXTURE_DIR) / "normal" / "problem3.txt"));
 
-  ASSERT_TRUE(program.show_until("клавишу . . . ", 10)) << program.shown;
+  ASSERT_TRUE(program.show_until("клавишу . . . ", std::chrono::seconds(10))) << program.shown;
   // The line is erased (the cursor back at its start) right before the
   // report of problem 3, which follows the last redraw.
   const std::size_t report = program.shown.find(done(3).substr(0, done(3).size() - 1) + "\r\n");
