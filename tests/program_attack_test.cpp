@@ -41,6 +41,7 @@
 #include <thread>
 #include <vector>
 
+#include "expected_console.h"
 #include "input_checks.h"
 #include "report.h"
 #include "side_by_side.h"
@@ -56,15 +57,7 @@ namespace fs = std::filesystem;
 using test_support::read_file;
 using namespace std::chrono_literals;
 
-const std::string kPrompts =
-    "Введите массу тела в кг. \n"
-    "Введите скорость броска в м/с.\n"
-    "Введите угол броска в градусах.\n"
-    "Введите коэффициент пропорциональности скорость ветра при линейной зависимости.\n"
-    "Введите коэффициент пропорциональности скорость ветра при квадратичной зависимости.\n"
-    "Введите величину изменения времени (dt) в секундах.\n";
 const std::string kAskMass = "Введите массу тела в кг. \n";
-const std::string kPause = "Для продолжения нажмите любую клавишу . . . \n";
 const std::string kInvitation = "клавишу . . . ";
 const std::string kWaiting =
     "Ожидание: в этой папке сейчас пишет таблицы другой запуск trajectory…\n";
@@ -85,18 +78,11 @@ const std::string kAlongTheGroundWarning =
     "нуля): тело сразу оказывается на земле, и в каждой таблице будет только строка старта. "
     "Введите угол между 0 и 180 градусами и скорость больше нуля.\n";
 
-std::string done(int n) {
-  return "Задача " + std::to_string(n) + " решена. Ответ в файле problem" + std::to_string(n) +
-         ".txt\n";
-}
-
-std::string all_solved() {
-  std::string out;
-  for (const trajectory::Problem& p : trajectory::kProblems) out += done(p.number);
-  return out;
-}
-
-std::string complete_run() { return kPrompts + all_solved() + kPause; }
+using expected::all_solved;
+using expected::complete_run;
+using expected::done;
+using expected::kPause;
+using expected::kPrompts;
 
 std::string cannot_write(int n, const std::string& reason) {
   return "Ошибка: не удалось записать файл problem" + std::to_string(n) + ".txt: " + reason + "\n";
@@ -756,17 +742,7 @@ class UnderJobControl {
   void fg() const { (void)!write(to_shell_[1], "C", 1); }
 
   bool show_until(const std::string& text, std::chrono::milliseconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (shown_.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd ready{terminal_, POLLIN, 0};
-      if (poll(&ready, 1, 20) > 0) {
-        char buffer[4096];
-        const ssize_t n = ::read(terminal_, buffer, sizeof buffer);
-        if (n <= 0) break;
-        shown_.append(buffer, static_cast<std::size_t>(n));
-      }
-    }
-    return shown_.find(text) != std::string::npos;
+    return test_support::read_until(terminal_, shown_, text, limit);
   }
   [[nodiscard]] const std::string& shown() const { return shown_; }
   void type(const std::string& keys) const { (void)!write(terminal_, keys.data(), keys.size()); }

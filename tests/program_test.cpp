@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "expected_console.h"
 #include "terminal_support.h"
 #include "test_support.h"
 #include "trajectory_problems.h"
@@ -30,31 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPrompts =
-    "Введите массу тела в кг. \n"
-    "Введите скорость броска в м/с.\n"
-    "Введите угол броска в градусах.\n"
-    "Введите коэффициент пропорциональности скорость ветра при линейной зависимости.\n"
-    "Введите коэффициент пропорциональности скорость ветра при квадратичной зависимости.\n"
-    "Введите величину изменения времени (dt) в секундах.\n";
-const std::string kPause = "Для продолжения нажмите любую клавишу . . . \n";
-
-std::string done(int n) {
-  return "Задача " + std::to_string(n) + " решена. Ответ в файле problem" + std::to_string(n) +
-         ".txt\n";
-}
-
-// The completion messages of every table, in order.
-std::string all_solved() {
-  std::string out;
-  for (const trajectory::Problem& p : trajectory::kProblems) out += done(p.number);
-  return out;
-}
-
-// What stdout holds after a run whose tables are all complete.
-std::string complete_run(const std::string& prompts = kPrompts) {
-  return prompts + all_solved() + kPause;
-}
+using expected::all_solved;
+using expected::complete_run;
+using expected::done;
+using expected::kPause;
+using expected::kPrompts;
 
 using test_support::read_file;
 

@@ -19,6 +19,23 @@
 
 namespace test_support {
 
+// Appends what `terminal` shows to `shown` until `text` is in it or `limit`
+// passes; whether it is.
+inline bool read_until(int terminal, std::string& shown, const std::string& text,
+                       std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (shown.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (poll(&ready, 1, 20) > 0) {
+      char buffer[4096];
+      const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+      if (n <= 0) break;
+      shown.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  return shown.find(text) != std::string::npos;
+}
+
 struct TerminalOptions {
   // A shell runs the program and then reads a line from the terminal, and
   // shows it as "[line]": what the program left unread.
@@ -72,17 +89,7 @@ struct OnTerminal {
   // Reads what is shown until `text` appears or `limit` passes.
   bool show_until(const std::string& text,
                   std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (shown.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd ready{terminal, POLLIN, 0};
-      if (poll(&ready, 1, 20) > 0) {
-        char buffer[4096];
-        const ssize_t n = ::read(terminal, buffer, sizeof buffer);
-        if (n <= 0) break;
-        shown.append(buffer, static_cast<std::size_t>(n));
-      }
-    }
-    return shown.find(text) != std::string::npos;
+    return read_until(terminal, shown, text, limit);
   }
 
   // The terminal's local modes that the pause changes.
