@@ -14,6 +14,7 @@
 #include "catalogue.h"
 #include "command_line.h"
 #include "console.h"
+#include "flight_accuracy.h"
 #include "input_checks.h"
 #include "number_input.h"
 #include "platform.h"
@@ -127,22 +128,52 @@ std::array<report::TableProgress, kProblemCount> progress_of(
   return tables;
 }
 
-// Problem i's table as its job ended: the report, and whether it is complete.
+// A table as its job left it, and how far a complete Verlet table is from
+// the true flight, where it is too far.
+struct Written {
+  table::Outcome table;
+  std::optional<trajectory::Accuracy> accuracy;
+};
+
+// Writes problem i's table and measures it: in the job's thread, so that
+// the measure and the search of a better step run side by side too.
+Written write_and_measure(const trajectory::Problem& p, const Inputs& in,
+                          table::Progress& progress) {
+  const trajectory::Solution solution =
+      trajectory::solve(p, in, {.max_bytes = table::kMaxFileBytes, .progress = &progress});
+  Written written{.table = solution.table, .accuracy = std::nullopt};
+  if (solution.table.ending == table::Ending::kComplete) {
+    written.accuracy = trajectory::check_accuracy(p, in, solution.flight,
+                                                  trajectory::most_rows(table::kMaxFileBytes));
+  }
+  return written;
+}
+
+// Problem i's table as its job ended: the report, its accuracy warning, and
+// whether it is complete.
 struct Ending {
   report::Message message;
+  std::string accuracy;  // on stderr after the message; empty: none
   bool complete = false;
 };
 
-Ending ending_of(SideBySide<table::Outcome>& tables, std::size_t i) {
+Ending ending_of(SideBySide<Written>& tables, std::size_t i) {
   const int number = kProblems[i].number;
   try {
-    const table::Outcome outcome = tables.take(i);
-    return {report::table_ending(number, outcome), outcome.ending == table::Ending::kComplete};
+    const Written written = tables.take(i);
+    return {.message = report::table_ending(number, written.table),
+            .accuracy = written.accuracy ? report::accuracy_warning(*written.accuracy) : "",
+            .complete = written.table.ending == table::Ending::kComplete};
   } catch (const std::exception& error) {
-    return {
-        {console::Stream::kErr, report::table_broke_off(number, report::failure_reason(error))}};
+    return {.message = {console::Stream::kErr,
+                        report::table_broke_off(number, report::failure_reason(error))},
+            .accuracy = {},
+            .complete = false};
   } catch (...) {
-    return {{console::Stream::kErr, report::table_broke_off(number, report::failure_reason())}};
+    return {.message = {console::Stream::kErr,
+                        report::table_broke_off(number, report::failure_reason())},
+            .accuracy = {},
+            .complete = false};
   }
 }
 
@@ -160,13 +191,12 @@ bool write_tables(const Inputs& in) {
   }
 
   std::array<table::Progress, kProblemCount> progress;
-  std::vector<std::function<table::Outcome()>> jobs;
+  std::vector<std::function<Written()>> jobs;
   for (std::size_t i = 0; i < kProblemCount; ++i) {
-    jobs.emplace_back([&in, &progress, i] {
-      return trajectory::solve(kProblems[i], in, {table::kMaxFileBytes, &progress[i]});
-    });
+    jobs.emplace_back(
+        [&in, &progress, i] { return write_and_measure(kProblems[i], in, progress[i]); });
   }
-  SideBySide<table::Outcome> tables(std::move(jobs), platform::usable_cores());
+  SideBySide<Written> tables(std::move(jobs), platform::usable_cores());
 
   const bool live = platform::stderr_is_terminal();
   console::ProgressLine line;
@@ -178,6 +208,7 @@ bool write_tables(const Inputs& in) {
     const Ending ending = ending_of(tables, i);
     line.erase();
     console::write(ending.message.stream, ending.message.text);
+    if (!ending.accuracy.empty()) console::write(console::Stream::kErr, ending.accuracy);
     all_complete = all_complete && ending.complete;
   }
   return all_complete;

@@ -35,4 +35,22 @@ inline std::string complete_run(const std::string& prompts = kPrompts) {
   return prompts + all_solved() + kPause;
 }
 
+// What stderr says after the tables of the README's example at dt 0,1 (the
+// fixture "normal"): its Verlet tables are more than 1 % off the true
+// flight (34,083 m and 9,3119 m for the linear drag, 31,331 m and 8,7853 m
+// for the quadratic, as tests/reference/drag_flights.py gives them).
+inline const std::string kExampleProblem2Off =
+    "Предупреждение: в задаче 2 при шаге dt = 0,1 с таблица problem2.txt отходит от "
+    "истинного полёта больше чем на 1 %: время полёта 2,6261 с вместо 2,7576 с (-4,8 "
+    "%), дальность 32,458 м вместо 34,083 м (-4,8 %), высота подъёма 8,5316 м вместо "
+    "9,3119 м (-8,4 %). Все три величины будут в пределах 1 % при dt не больше 0,01 с "
+    "(этот шаг проверен расчётом).\n";
+inline const std::string kExampleProblem4Off =
+    "Предупреждение: в задаче 4 при шаге dt = 0,1 с таблица problem4.txt отходит от "
+    "истинного полёта больше чем на 1 %: время полёта 2,5174 с вместо 2,6741 с (-5,9 "
+    "%), дальность 29,344 м вместо 31,331 м (-6,3 %), высота подъёма 7,9025 м вместо "
+    "8,7853 м (-10,0 %). Все три величины будут в пределах 1 % при dt не больше 0,009 "
+    "с (этот шаг проверен расчётом).\n";
+inline const std::string kExampleAccuracy = kExampleProblem2Off + kExampleProblem4Off;
+
 }  // namespace expected

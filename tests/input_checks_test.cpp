@@ -49,12 +49,11 @@ TEST(InputChecks, EachConcernComesExactlyWhenItApplies) {
       {{1, 20, 45 * kDegree, 0.1, 0.01, 0.01}, {}},
       {{1, 20, 45 * kDegree, 0, 0, 0.1}, {}},
       {{1, 20, 90 * kDegree, 0.1, 0.01, 0.1}, {}},
-      // |k/m| dt = 0.1 exactly is still sound; just above it is not.
+      // A large drag is no concern before the tables: their own points
+      // tell how far they are from the true flight.
       {{1, 20, 45 * kDegree, 0.1, 0.001, 1.0 / 1}, {{Concern::kFewRows, 1}}},
-      {{2, 20, 45 * kDegree, 2, 0, 0.1}, {}},
-      {{2, 20, 45 * kDegree, 2, 0, 0.1000001}, {{Concern::kStiffVerlet, 2}}},
-      {{1, 10, 45 * kDegree, 0, 0.1, 0.1}, {}},
-      {{1, 10, 45 * kDegree, 0, 0.1, 0.1000001}, {{Concern::kStiffVerlet, 4}}},
+      {{2, 20, 45 * kDegree, 2, 0, 0.2}, {}},
+      {{1, 10, 45 * kDegree, 0, 10, 0.1}, {}},
       {{-1, 20, 45 * kDegree, 0.1, 0.01, 0.1}, {{Concern::kNegativeMass}}},
       {{1, 20, 45 * kDegree, -0.1, 0.01, 0.1}, {{Concern::kNegativeDrag}}},
       {{1, 20, 45 * kDegree, 0.1, -0.01, 0.1}, {{Concern::kNegativeDrag}}},

@@ -81,6 +81,9 @@ const std::string kAlongTheGroundWarning =
 using expected::all_solved;
 using expected::complete_run;
 using expected::done;
+using expected::kExampleAccuracy;
+using expected::kExampleProblem2Off;
+using expected::kExampleProblem4Off;
 using expected::kPause;
 using expected::kPrompts;
 
@@ -267,15 +270,16 @@ TEST_F(AttackTest, AConsoleThatGoesAwayLeavesTheTablesWholeAndTheStatusSaysSo) {
        "exit \"$(cat \"$STATUS\")\"",
        4, kPrompts.substr(0, 20), kOutputLost + ": канал закрыт с читающей стороны" + tables_whole},
       {"a pipe whose reader has gone before the first prompt", kExample, "", "", 4, std::nullopt,
-       kOutputLost + ": канал закрыт с читающей стороны" + tables_whole},
+       kExampleAccuracy + kOutputLost + ": канал закрыт с читающей стороны" + tables_whole},
       {"stdout on a full disk", kExample, "", "\"$P\" <\"$IN\" >/dev/full 2>\"$ERR\"", 4,
-       std::nullopt, kOutputLost + ": на диске не осталось места" + tables_whole},
+       std::nullopt,
+       kExampleAccuracy + kOutputLost + ": на диске не осталось места" + tables_whole},
       {"stderr on a full disk, with a warning to give", kAlongTheGround, "",
        "\"$P\" <\"$IN\" >\"$OUT\" 2>/dev/full", 4, complete_run(), ""},
       {"stdout on a full disk, and a folder in the way of a table", kExample, "mkdir problem3.txt",
        "\"$P\" <\"$IN\" >/dev/full 2>\"$ERR\"", 2, std::nullopt,
-       "Ошибка: не удалось создать файл problem3.txt: это папка\n" + kOutputLost +
-           ": на диске не осталось места" + not_all,
+       kExampleProblem2Off + "Ошибка: не удалось создать файл problem3.txt: это папка\n" +
+           kExampleProblem4Off + kOutputLost + ": на диске не осталось места" + not_all,
        3},
   };
   // A missing /dev/full would be made a file by the shell.
@@ -407,7 +411,7 @@ TEST_F(AttackTest, ClosedStandardStreamsNeverPutConsoleTextIntoATable) {
     std::optional<std::string> err;
   };
   const Case cases[] = {
-      {">&-", kExample, 0, "normal", std::nullopt, ""},
+      {">&-", kExample, 0, "normal", std::nullopt, kExampleAccuracy},
       {">&-", kAlongTheGround, 0, "launch_only", std::nullopt, kAlongTheGroundWarning},
       {"2>&-", kAlongTheGround, 0, "launch_only", complete_run(), std::nullopt},
       {">&- 2>&-", kAlongTheGround, 0, "launch_only", std::nullopt, std::nullopt},
@@ -459,7 +463,7 @@ TEST_F(AttackTest, ARunWaitsForTheFolderAndSaysSoOnce) {
   const Outcome r = finish(pid);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, complete_run());
-  EXPECT_EQ(r.err, kWaiting);
+  EXPECT_EQ(r.err, kWaiting + kExampleAccuracy);
   EXPECT_EQ(tables_in(work_), fixture("normal"));
 }
 
@@ -535,7 +539,8 @@ TEST_F(AttackTest, NanIsRefusedAndAskedAgain) {
     EXPECT_EQ(r.err, "Ошибка: «" + token +
                          "» — «не число» (NaN), а не значение величины: таблицы с ним не имели "
                          "бы смысла. Введите число, например 12,5 или 12.5, без единиц "
-                         "измерения.\n");
+                         "измерения.\n" +
+                         kExampleAccuracy);
     EXPECT_EQ(tables_in(work_), fixture("normal"));
   }
 }
@@ -548,10 +553,6 @@ TEST_F(AttackTest, NoWarningAdvisesAStepThatWouldNotDo) {
     std::string err;
   };
   const Case cases[] = {
-      {"1 20 45 0,1 inf 0,1\n",
-       "Предупреждение: в задаче 4 шаг dt = 0,1 с велик для сопротивления воздуха: |k/m|·v·dt = "
-       "inf, больше 0,1, и метод Верле заметно отходит от точного решения (а при значениях больше "
-       "2 неустойчив). Уменьшением шага dt этого не исправить.\n"},
       {"1 1e-320 45 0 0 0,1\n",
        "Предупреждение: шаг dt = 0,1 с велик для полёта: в таблице задачи 1 будет всего 1 строка "
        "(полёт без сопротивления воздуха длится 1,44e-321 с), и уменьшением шага dt этого не "
@@ -578,8 +579,7 @@ TEST_F(AttackTest, NoWarningAdvisesAStepThatWouldNotDo) {
           EXPECT_EQ(text.find("не больше 0 с"), std::string::npos);
           EXPECT_EQ(text.find("не больше -"), std::string::npos);
           const bool advises = text.find("Возьмите dt не больше") != std::string::npos;
-          if (w.concern == trajectory::Concern::kStiffVerlet ||
-              w.concern == trajectory::Concern::kFewRows) {
+          if (w.concern == trajectory::Concern::kFewRows) {
             EXPECT_EQ(advises, w.better_dt > 0);
             EXPECT_TRUE(w.better_dt == 0 || (w.better_dt > 0 && w.better_dt < inf));
           }
@@ -944,7 +944,7 @@ TEST_F(AttackTest, NoThreadToStartLeavesTheTablesToTheProgramsOwn) {
     EXPECT_EQ(r.signal, 0) << "ended by a signal: " << r.err;
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, complete_run());
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, kExampleAccuracy);
     EXPECT_EQ(tables_in(work_), fixture("normal"));
   }
 }

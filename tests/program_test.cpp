@@ -34,6 +34,9 @@ namespace fs = std::filesystem;
 using expected::all_solved;
 using expected::complete_run;
 using expected::done;
+using expected::kExampleAccuracy;
+using expected::kExampleProblem2Off;
+using expected::kExampleProblem4Off;
 using expected::kPause;
 using expected::kPrompts;
 
@@ -146,7 +149,7 @@ TEST_F(ProgramTest, UnicodeNumbersFilesGiveTheSameTables) {
     for (const char c : typed) bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
     const Outcome r = run(bytes);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, kExampleAccuracy);
     EXPECT_EQ(r.out, complete_run());
     expect_tables("normal");
   }
@@ -187,23 +190,30 @@ TEST_F(ProgramTest, RandomThrowsMatchThePrintfBaseline) {
   }
 }
 
-// Inputs that make a table mislead are warned of, a line each, before the
-// first table; the tables, stdout and the status stay what they would be
-// without the warnings (the printf baseline, which warns of nothing).
-TEST_F(ProgramTest, WarningsComeBeforeTheTablesAndChangeNothingElse) {
+// Inputs that make a table mislead are warned of, a line each: the inputs
+// before the first table, a Verlet table more than 1 % off the true flight
+// after its own completion message, with a step that brings it within; the
+// tables, stdout and the status stay what they would be without the
+// warnings (the printf baseline, which warns of nothing).
+TEST_F(ProgramTest, WarningsChangeNothingButStandardError) {
   struct Case {
     const char* input;
     std::vector<std::string> warnings;  // the start of each line, in order
   };
+  const std::string off = " таблица problem";
   const Case cases[] = {
-      {"1 20 45 0.1 0.01 0.01", {}},  // the README's example
-      {"1 20 45 0.1 0.01 0.1", {}},
+      {"1 20 45 0.1 0.01 0.001", {}},  // the README's example at a step that does
       {"2 15 30 0.5 0.02 0.005", {}},
-      {"1 20 45 0.1 0.01 0.3", {}},  // ten rows in problem 1: enough
+      {"1 20 45 0.1 0.01 0.01", {"в задаче 4 при шаге dt = 0,01 с" + off + "4.txt отходит"}},
+      {"1 20 45 0.1 0.01 0.1",
+       {"в задаче 2 при шаге dt = 0,1 с" + off + "2.txt отходит",
+        "в задаче 4 при шаге dt = 0,1 с" + off + "4.txt отходит"}},
       {"0.01 20 45 0.1 0.01 0.02",
-       {"в задаче 2 шаг dt = 0,02 с велик для сопротивления воздуха: |k/m|·dt = 0,2,",
-        "в задаче 4 шаг dt = 0,02 с велик для сопротивления воздуха: |k/m|·v·dt = 0,4,"}},
-      {"1 10000 45 0.1 0.01 0.01", {"в задаче 4 шаг dt = 0,01 с"}},
+       {"в задаче 2 при шаге dt = 0,02 с" + off + "2.txt отходит",
+        "в задаче 4 при шаге dt = 0,02 с" + off + "4.txt отходит"}},
+      {"1 10000 45 0.1 0.01 0.01",
+       {"в задаче 4 шаг dt = 0,01 с так велик для сопротивления воздуха, что уже первая точка "
+        "после старта оказывается под землёй"}},
       {"-1 20 45 0.1 0.01 0.1", {"масса тела -1 кг отрицательна"}},
       {"1 20 45 0.1 0.01 -0.1", {"шаг по времени dt = -0,1 с отрицателен"}},
       {"1 20 0 0.1 0.01 0.1", {"бросок не направлен вверх"}},
@@ -212,10 +222,11 @@ TEST_F(ProgramTest, WarningsComeBeforeTheTablesAndChangeNothingElse) {
        {"коэффициент линейного сопротивления -0,1 отрицателен",
         "коэффициент квадратичного сопротивления -0,01 отрицателен"}},
       {"1 20 45 0.1 0.01 1",
-       {"в задаче 4 шаг dt = 1 с",
-        "шаг dt = 1 с велик для полёта: в таблице задачи 1 будет всего 3 "
+       {"шаг dt = 1 с велик для полёта: в таблице задачи 1 будет всего 3 "
         "строки (полёт без сопротивления воздуха длится 2,88 с). "
-        "Возьмите dt не больше 0,288 с"}},
+        "Возьмите dt не больше 0,288 с",
+        "в задаче 2 при шаге dt = 1 с" + off + "2.txt отходит",
+        "в задаче 4 при шаге dt = 1 с" + off + "4.txt отходит"}},
   };
   const fs::path reference = root_ / "reference";
   fs::create_directory(reference);
@@ -403,13 +414,17 @@ TEST_F(ProgramTest, EndlessTableIsCutAtOneGibibyte) {
   const Outcome r = run("1 10 45 -1000 0,01 1\n");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, kPrompts + done(1) + done(2) + done(4) + kPause);
-  // The warnings about the inputs, then the cut, and no progress line where
-  // stderr is not a terminal.
+  // The warnings about the inputs, then the cut, then problem 4's own
+  // (its first point after the launch is already below the ground), and no
+  // progress line where stderr is not a terminal.
   const std::string cut =
       "Задача 3 не решена до конца: файл problem3.txt достиг предельного размера 1 ГиБ, и "
       "таблица в нём обрезана.\n";
-  ASSERT_GE(r.err.size(), cut.size());
-  EXPECT_EQ(r.err.substr(r.err.size() - cut.size()), cut);
+  const std::size_t at = r.err.find(cut);
+  ASSERT_NE(at, std::string::npos) << r.err;
+  const std::string after = r.err.substr(at + cut.size());
+  EXPECT_EQ(after.rfind("Предупреждение: в задаче 4 шаг dt = 1 с так велик", 0), 0u) << after;
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 1) << after;
   EXPECT_EQ(r.err.find("Запись таблиц"), std::string::npos);
   const auto size = fs::file_size(work_ / "problem3.txt");
   EXPECT_LE(size, std::uintmax_t{1} << 30);

@@ -86,7 +86,7 @@ TEST(Frame, PassesEveryPointAboveMinusEpsAndStopsAtTheFirstBelow) {
   for (const Case& c : cases) {
     Scripted model{c.positions};
     Recorder recorder;
-    EXPECT_EQ(trajectory::run_table(model, recorder), trajectory::Stop::kLanded);
+    EXPECT_EQ(trajectory::run_table(model, recorder).stop, trajectory::Stop::kLanded);
     ASSERT_EQ(recorder.points.size(), c.points);
     EXPECT_EQ(recorder.points[0], (std::array<double, 3>{0, 0, 0}));
     for (std::size_t i = 1; i < c.points; ++i) {
@@ -123,7 +123,7 @@ TEST(Frame, AnObserverThatRefusesStopsTheLoop) {
   Scripted model{std::vector<trajectory::Position>(100, {1, 1})};
   Recorder recorder;
   recorder.limit = 7;
-  EXPECT_EQ(trajectory::run_table(model, recorder), trajectory::Stop::kObserver);
+  EXPECT_EQ(trajectory::run_table(model, recorder).stop, trajectory::Stop::kObserver);
   EXPECT_EQ(recorder.points.size(), 7u);
   EXPECT_EQ(model.next, 7u);  // the refused point was computed, nothing after it
 }

@@ -30,8 +30,7 @@ void expect_reference_flights(const std::string& file, Flight flight, double tol
     fields >> mass >> speed >> degrees >> k >> time >> range >> apex_t >> apex;
     ASSERT_FALSE(fields.fail()) << line;
     SCOPED_TRACE(file + ": " + line);
-    const std::optional<trajectory::FlightFigures> f =
-        flight(k / mass, speed, degrees / 180 * kPi);
+    const std::optional<trajectory::FlightFigures> f = flight(k / mass, speed, degrees / 180 * kPi);
     ASSERT_TRUE(f.has_value());
     EXPECT_NEAR(f->time, time, tolerance * time);
     EXPECT_NEAR(f->range, range, tolerance * range);
@@ -56,7 +55,7 @@ TEST(TrueFlight, NoneWithoutAFlight) {
   const struct {
     double k_per_mass, speed, angle;
   } cases[] = {
-      {0.1, 20, 0}, {0.1, 20, -0.5}, {0.1, 0, 0.7}, {0.1, -20, 0.7}, {-0.1, 20, 0.7},
+      {0.1, 20, 0},   {0.1, 20, -0.5}, {0.1, 0, 0.7},  {0.1, -20, 0.7}, {-0.1, 20, 0.7},
       {nan, 20, 0.7}, {0.1, inf, 0.7}, {inf, 20, 0.7}, {0.1, 20, nan},
   };
   for (const auto& c : cases) {

@@ -10,21 +10,23 @@
 namespace trajectory {
 namespace {
 
-// The step to advise, when there is one: 0 where no step would do (an
-// infinite drag, a flight too short to count), or where it would be too
-// small to write out and use.
+// The step to advise, when there is one: 0 where no step would do (a
+// flight too short to count), or where it would be too small to write out
+// and use.
 double advisable(double step) { return std::isfinite(step) && step >= kSmallestStep ? step : 0; }
 
 }  // namespace
 
+bool flies(const Inputs& in) {
+  const double sine = std::sin(in.angle);
+  return in.speed * sine > 0 && std::fabs(sine) > 1e-12;
+}
+
 std::vector<Warning> check_inputs(const Inputs& in, std::uint64_t max_bytes) {
   std::vector<Warning> warnings;
-  const double sine = std::sin(in.angle);
-  // 180 degrees become a double whose sine is 1e-16, not 0: a throw along
-  // the ground all the same.
-  const bool flies = in.speed * sine > 0 && std::fabs(sine) > 1e-12;
+  const bool thrown_up = flies(in);
   const bool forward = in.dt > 0;
-  if (!flies) warnings.push_back({.concern = Concern::kNoFlight});
+  if (!thrown_up) warnings.push_back({.concern = Concern::kNoFlight});
   if (in.dt < 0) warnings.push_back({.concern = Concern::kNegativeStep, .value = in.dt});
   if (in.mass < 0) warnings.push_back({.concern = Concern::kNegativeMass, .value = in.mass});
   for (const DragLaw& law : kDragLaws) {
@@ -35,21 +37,7 @@ std::vector<Warning> check_inputs(const Inputs& in, std::uint64_t max_bytes) {
       warnings.push_back({.concern = Concern::kNegativeDrag, .drag = law.drag, .value = k});
     }
   }
-  if (!flies || !forward) return warnings;  // no step could make these tables sound
-
-  for (const Problem& p : kProblems) {
-    const DragLaw* const law = drag_law(p.drag);
-    if (p.method != Method::kVerlet || law == nullptr) continue;
-    const double rate = law->rate(drag_coefficient(p.drag, in) / in.mass, in.speed);
-    if (rate * in.dt > kStiffness) {
-      warnings.push_back({.concern = Concern::kStiffVerlet,
-                          .problem = p.number,
-                          .drag = p.drag,
-                          .value = rate * in.dt,
-                          .dt = in.dt,
-                          .better_dt = advisable(kStiffness / rate)});
-    }
-  }
+  if (!thrown_up || !forward) return warnings;  // no step could make these tables sound
 
   // The drag-free flight is the yardstick of every table's length.
   for (const Problem& p : kProblems) {

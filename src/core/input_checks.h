@@ -1,7 +1,8 @@
 // What the six numbers make of the tables, known before the first row: the
-// inputs that give tables without meaning, steps too large for the drag or
-// for the flight, a table too long for its file.  The program warns of each
-// and still writes the tables as asked.
+// inputs that give tables without meaning, a step too large for the flight,
+// a table too long for its file.  The program warns of each and still
+// writes the tables as asked.  (How far the Verlet tables are from the true
+// flight is measured on their own points: flight_accuracy.h.)
 #pragma once
 
 #include <cstdint>
@@ -18,15 +19,11 @@ enum class Concern {
   kNegativeStep,  // dt < 0: time runs backwards
   kNegativeMass,  // no such body; the drag of every problem with drag changes sign
   kNegativeDrag,  // a drag law's coefficient < 0: the air pushes instead of braking
-  kStiffVerlet,   // a Verlet problem's drag per step above kStiffness
   kFewRows,       // a table of known length will have fewer than kFewestRows rows
   kTooLong,       // a table of known length, each row as long as its numbers, cannot fit its
                   // file's size limit
 };
 
-// Above this drag per step (|k/m|*dt, or |k/m|*v*dt) the Verlet tables
-// part visibly from the exact solution; near 2 the scheme turns unstable.
-inline constexpr double kStiffness = 0.1;
 inline constexpr int kFewestRows = 10;
 // Refusals in a row after which input that no one types (a file, a pipe)
 // is taken for the wrong one, rather than answered token by token.
@@ -37,13 +34,18 @@ inline constexpr double kSmallestStep = 1e-300;
 
 struct Warning {
   Concern concern = Concern::kNoFlight;
-  int problem = 0;          // kStiffVerlet, kFewRows, kTooLong: the problem concerned
-  Drag drag = Drag::kNone;  // kNegativeDrag, kStiffVerlet: the drag law
-  double value = 0;         // the quantity concerned: the input, the drag per step, the rows
-  double dt = 0;            // kStiffVerlet, kFewRows: the step entered
-  double better_dt = 0;     // kStiffVerlet, kFewRows: the largest step that would do; 0: none
+  int problem = 0;          // kFewRows, kTooLong: the problem concerned
+  Drag drag = Drag::kNone;  // kNegativeDrag: the drag law
+  double value = 0;         // the quantity concerned: the input, the rows
+  double dt = 0;            // kFewRows: the step entered
+  double better_dt = 0;     // kFewRows: the largest step that would do; 0: none
   double flight = 0;        // kFewRows: the flight time
 };
+
+// Whether the body is thrown upwards at all: a vertical launch speed above
+// 0, and an angle not within a rounding error of the ground (180 degrees
+// become a double whose sine is 1e-16, not 0).
+bool flies(const Inputs& in);
 
 // The warnings for these inputs, in the order they are to be shown; none
 // for sound inputs.

@@ -113,8 +113,6 @@ struct LinearDrag {
   [[nodiscard]] double along(double velocity, double /*speed*/) const {
     return k_per_mass * velocity;
   }
-  // The drag per second that the step must resolve: |k/m|.
-  [[nodiscard]] double rate(double /*speed*/) const { return std::fabs(k_per_mass); }
 };
 
 // Drag force -k*|v|*v.
@@ -125,14 +123,11 @@ struct QuadraticDrag {
   [[nodiscard]] double along(double velocity, double speed) const {
     return k_per_mass * velocity * speed;
   }
-  // |k/m|*|v|, at the speed given.
-  [[nodiscard]] double rate(double speed) const { return std::fabs(k_per_mass) * std::fabs(speed); }
 };
 
 template <class Force>
 concept DragForce = requires(const Force& force, double v) {
   { force.along(v, v) } -> std::same_as<double>;
-  { force.rate(v) } -> std::same_as<double>;
   { Force::kNeedsSpeed } -> std::convertible_to<bool>;
 };
 

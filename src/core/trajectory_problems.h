@@ -11,14 +11,17 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "flight_meter.h"
 #include "inputs.h"
 #include "table_file.h"
 #include "trajectory_models.h"
 #include "trajectory_table.h"
+#include "true_flight.h"
 
 namespace trajectory {
 
@@ -32,9 +35,22 @@ enum class Marker { kCircle, kSquare, kTriangle, kDiamond };
 
 struct Problem;
 
-// Writes a problem's table from the inputs and tells how it ended.
-using Tabulate = table::Outcome (*)(const Problem& problem, const Inputs& in,
-                                    const table::FileOptions& options);
+// Where a problem's points go: into its table, or into no file, only to be
+// measured (at most `max_points` of them).
+struct Destination {
+  const table::FileOptions* file = nullptr;  // null: no table
+  std::uint64_t max_points = 0;              // without a table
+};
+
+// A problem solved: how its table ended, and what its points say of the
+// flight.
+struct Solution {
+  table::Outcome table;  // without a table: Ending::kComplete, no rows
+  TableFlight flight;
+};
+
+// Makes a problem's motion from the inputs and runs it to the destination.
+using Tabulate = Solution (*)(const Problem& problem, const Inputs& in, const Destination& to);
 
 struct Problem {
   int number;                  // 1, 2, ... in the order of the runs and reports
@@ -50,27 +66,28 @@ struct Problem {
   Tabulate tabulate;
 };
 
-// A drag law: the input that is its coefficient, the drag per second a
-// Verlet step of it must resolve, and its words in the warnings.
+// A drag law: the input that is its coefficient, the true flight under it,
+// and its words in the warnings.
 struct DragLaw {
   Drag drag;
   double Inputs::*coefficient;
-  double (*rate)(double k_per_mass, double speed);
+  std::optional<FlightFigures> (*true_flight)(double k_per_mass, double speed, double angle);
   std::string_view adjective;  // "коэффициент линейного сопротивления"
-  std::string_view per_step;  // the drag per step as the warnings write it
 };
 
 inline constexpr auto kDragLaws = std::to_array<DragLaw>({
-    {.drag = Drag::kLinear,
-     .coefficient = &Inputs::kLinear,
-     .rate = [](double k_per_mass, double speed) { return LinearDrag{k_per_mass}.rate(speed); },
-     .adjective = "линейного",
-     .per_step = "|k/m|·dt"},
-    {.drag = Drag::kQuadratic,
-     .coefficient = &Inputs::kQuadratic,
-     .rate = [](double k_per_mass, double speed) { return QuadraticDrag{k_per_mass}.rate(speed); },
-     .adjective = "квадратичного",
-     .per_step = "|k/m|·v·dt"},
+    {
+        .drag = Drag::kLinear,
+        .coefficient = &Inputs::kLinear,
+        .true_flight = linear_drag_flight,
+        .adjective = "линейного",
+    },
+    {
+        .drag = Drag::kQuadratic,
+        .coefficient = &Inputs::kQuadratic,
+        .true_flight = quadratic_drag_flight,
+        .adjective = "квадратичного",
+    },
 });
 
 // The law's row; none for Drag::kNone.
@@ -87,13 +104,20 @@ constexpr double drag_coefficient(Drag drag, const Inputs& in) {
 }
 
 // The frame into the file: the title, then every point of the motion as a
-// row, down to the landing or the size limit.
+// row, down to the landing or the size limit; every point measured on its
+// way.  Without a file, the points are only measured.
 template <class Motion>
-table::Outcome write_table(const Problem& problem, Motion motion,
-                           const table::FileOptions& options) {
-  table::TableFile file(problem.file_name, problem.title, options);
-  (void)run_table(motion, file);  // the file knows whether it stopped the loop
-  return file.close();
+Solution run_problem(const Problem& problem, Motion motion, const Destination& to) {
+  if (to.file == nullptr) {
+    PointLimit limit{to.max_points};
+    FlightMeter<PointLimit> meter(limit);
+    const RunEnd end = run_table(motion, meter);
+    return {.table = {}, .flight = meter.flight(end)};
+  }
+  table::TableFile file(problem.file_name, problem.title, *to.file);
+  FlightMeter<table::TableFile> meter(file);
+  const RunEnd end = run_table(motion, meter);  // the file knows whether it stopped the loop
+  return {.table = file.close(), .flight = meter.flight(end)};
 }
 
 // The titles are the product: users hold tables with exactly these bytes,
@@ -111,8 +135,8 @@ inline constexpr auto kProblems = std::to_array<Problem>({
      .drag = Drag::kNone,
      .method = Method::kClosedForm,
      .tabulate =
-         [](const Problem& p, const Inputs& in, const table::FileOptions& o) {
-           return write_table(p, Sampled<FreeFlight>{FreeFlight(in.speed, in.angle), in.dt}, o);
+         [](const Problem& p, const Inputs& in, const Destination& to) {
+           return run_problem(p, Sampled<FreeFlight>{FreeFlight(in.speed, in.angle), in.dt}, to);
          }},
     {.number = 2,
      .file_name = "problem2.txt",
@@ -126,9 +150,9 @@ inline constexpr auto kProblems = std::to_array<Problem>({
      .drag = Drag::kLinear,
      .method = Method::kVerlet,
      .tabulate =
-         [](const Problem& p, const Inputs& in, const table::FileOptions& o) {
+         [](const Problem& p, const Inputs& in, const Destination& to) {
            const LinearDrag drag{drag_coefficient(p.drag, in) / in.mass};
-           return write_table(p, Verlet<LinearDrag>(drag, in.speed, in.angle, in.dt), o);
+           return run_problem(p, Verlet<LinearDrag>(drag, in.speed, in.angle, in.dt), to);
          }},
     {.number = 3,
      .file_name = "problem3.txt",
@@ -142,9 +166,9 @@ inline constexpr auto kProblems = std::to_array<Problem>({
      .drag = Drag::kLinear,
      .method = Method::kClosedForm,
      .tabulate =
-         [](const Problem& p, const Inputs& in, const table::FileOptions& o) {
+         [](const Problem& p, const Inputs& in, const Destination& to) {
            const LinearDragExact exact(in.mass, in.speed, in.angle, drag_coefficient(p.drag, in));
-           return write_table(p, Sampled<LinearDragExact>{exact, in.dt}, o);
+           return run_problem(p, Sampled<LinearDragExact>{exact, in.dt}, to);
          }},
     {.number = 4,
      .file_name = "problem4.txt",
@@ -158,9 +182,9 @@ inline constexpr auto kProblems = std::to_array<Problem>({
      .drag = Drag::kQuadratic,
      .method = Method::kVerlet,
      .tabulate =
-         [](const Problem& p, const Inputs& in, const table::FileOptions& o) {
+         [](const Problem& p, const Inputs& in, const Destination& to) {
            const QuadraticDrag drag{drag_coefficient(p.drag, in) / in.mass};
-           return write_table(p, Verlet<QuadraticDrag>(drag, in.speed, in.angle, in.dt), o);
+           return run_problem(p, Verlet<QuadraticDrag>(drag, in.speed, in.angle, in.dt), to);
          }},
 });
 
@@ -171,24 +195,29 @@ constexpr const Problem& problem(int number) {
   return kProblems[static_cast<std::size_t>(number - 1)];
 }
 
-// Writes the problem's table.
-inline table::Outcome solve(const Problem& p, const Inputs& in,
-                            const table::FileOptions& options = {}) {
-  return p.tabulate(p, in, options);
+// Writes the problem's table, measuring its flight.
+inline Solution solve(const Problem& p, const Inputs& in, const table::FileOptions& options = {}) {
+  return p.tabulate(p, in, {.file = &options});
+}
+
+// The flight of the problem's motion at the inputs' step, measured without
+// a table, over at most `max_points` points.
+inline TableFlight fly(const Problem& p, const Inputs& in, std::uint64_t max_points) {
+  return p.tabulate(p, in, {.file = nullptr, .max_points = max_points}).flight;
 }
 
 // The four problems by their own names.
 inline table::Outcome problem1(const Inputs& in, const table::FileOptions& options = {}) {
-  return solve(problem(1), in, options);
+  return solve(problem(1), in, options).table;
 }
 inline table::Outcome problem2(const Inputs& in, const table::FileOptions& options = {}) {
-  return solve(problem(2), in, options);
+  return solve(problem(2), in, options).table;
 }
 inline table::Outcome problem3(const Inputs& in, const table::FileOptions& options = {}) {
-  return solve(problem(3), in, options);
+  return solve(problem(3), in, options).table;
 }
 inline table::Outcome problem4(const Inputs& in, const table::FileOptions& options = {}) {
-  return solve(problem(4), in, options);
+  return solve(problem(4), in, options).table;
 }
 
 // How many rows the problem's table will have, where that is known before

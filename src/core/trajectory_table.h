@@ -49,12 +49,25 @@ enum class Stop {
   kObserver,  // the observer refused a point
 };
 
+// A point of the motion with its time.
+struct TimedPoint {
+  double t = 0, x = 0, y = 0;
+};
+
+// How the loop ended; for kLanded, the first point at or below -eps (or
+// whose height is not a number), the one that was not passed on: the
+// landing lies between it and the last point the observer got.
+struct RunEnd {
+  Stop stop = Stop::kLanded;
+  TimedPoint below;
+};
+
 // Runs a model along its time grid from the launch until it lands: the
 // observer gets every point from (0, 0, 0) on while the height stays above
 // -eps; the first point at or below -eps, or with a height that is not a
-// number, is computed but not passed on.  The landing is not interpolated.
+// number, is computed but not passed on.
 template <class Motion, PointObserver Observer>
-Stop run_table(Motion& motion, Observer& observer) {
+RunEnd run_table(Motion& motion, Observer& observer) {
   const double dt = motion.dt();  // the one step of both the clock and the model
   // The time is the running sum of dt, not n*dt: the tables have always
   // printed it so (0,1 added ten times is 0,9999999999999999), and the bytes
@@ -62,7 +75,7 @@ Stop run_table(Motion& motion, Observer& observer) {
   double t = 0;
   Position position{0, 0};
   while (position.y > -eps) {
-    if (!observer.row(t, position.x, position.y)) return Stop::kObserver;
+    if (!observer.row(t, position.x, position.y)) return {.stop = Stop::kObserver, .below = {}};
     t = t + dt;
     if constexpr (Stepper<Motion>) {
       position = motion.step();  // its step is dt, so it is now at time t
@@ -70,7 +83,7 @@ Stop run_table(Motion& motion, Observer& observer) {
       position = motion.model.at(t);
     }
   }
-  return Stop::kLanded;
+  return {.stop = Stop::kLanded, .below = {t, position.x, position.y}};
 }
 
 }  // namespace trajectory

@@ -42,9 +42,8 @@ std::optional<FlightFigures> linear_drag_flight(double k_per_mass, double speed,
   const auto height = [&](double t) { return t * (vy0 * phi1(t) - g * t * phi2(t)); };
   const double free_landing = 2 * vy0 / g;
   if (!std::isfinite(free_landing) || !(free_landing > 0)) return std::nullopt;
-  const double landing = bisect(0, free_landing, [&](double t) {
-    return vy0 * phi1(t) - g * t * phi2(t) <= 0;
-  });
+  const double landing =
+      bisect(0, free_landing, [&](double t) { return vy0 * phi1(t) - g * t * phi2(t) <= 0; });
   // The apex, where vy = (vy0 + g m/k) e^(-(k/m) t) - g m/k is 0:
   // t = (m/k) ln(1 + (k/m) vy0/g), written as (vy0/g) ln(1 + z)/z.
   const double z = k_per_mass * vy0 / g;
@@ -67,7 +66,7 @@ std::optional<FlightFigures> quadratic_drag_flight(double k_per_mass, double spe
   if (!std::isfinite(length) || !(length > 0) || !std::isfinite(time) || !(time > 0)) {
     return std::nullopt;
   }
-  const double drag = k_per_mass * length;       // (k/m) L
+  const double drag = k_per_mass * length;              // (k/m) L
   const double gravity = g * length / (speed * speed);  // g L / v^2
   const auto system = [drag, gravity](const State& s, State& ds, double /*t*/) {
     const double v = std::sqrt(s[2] * s[2] + s[3] * s[3]);
@@ -104,8 +103,7 @@ std::optional<FlightFigures> quadratic_drag_flight(double k_per_mass, double spe
     if (apex && now[1] <= 0) {
       const double landing = crossing(1);
       const double range = component_at(landing, 0);
-      return FlightFigures{
-          .time = landing * time, .range = range * length, .apex = *apex * length};
+      return FlightFigures{.time = landing * time, .range = range * length, .apex = *apex * length};
     }
   }
   return std::nullopt;

@@ -51,11 +51,6 @@ std::string_view law_name(trajectory::Drag drag) {
   return law != nullptr ? law->adjective : std::string_view();
 }
 
-std::string_view law_measure(trajectory::Drag drag) {
-  const trajectory::DragLaw* const law = trajectory::drag_law(drag);
-  return law != nullptr ? law->per_step : std::string_view();
-}
-
 }  // namespace
 
 std::string not_a_number(std::string_view token, quoting::Source source) {
@@ -177,14 +172,6 @@ std::string warning(const trajectory::Warning& w, std::uint64_t max_bytes) {
                   {{"law", law_name(w.drag)},
                    {"k", input_value(w.value)},
                    {"problems", in_problems([&w](const Problem& p) { return p.drag == w.drag; })}});
-    case Concern::kStiffVerlet:
-      return fill(w.better_dt > 0 ? texts::kStiffStep : texts::kStiffStepNoStep,
-                  {{"n", std::to_string(w.problem)},
-                   {"dt", input_value(w.dt)},
-                   {"measure", law_measure(w.drag)},
-                   {"value", quantity(w.value)},
-                   {"limit", quantity(trajectory::kStiffness)},
-                   {"better", step_at_most(w.better_dt)}});
     case Concern::kFewRows:
       return fill(
           w.better_dt > 0 ? texts::kFewRows : texts::kFewRowsNoStep,
@@ -198,6 +185,57 @@ std::string warning(const trajectory::Warning& w, std::uint64_t max_bytes) {
       return too_long_warning(w.problem, w.value, max_bytes);
   }
   return {};
+}
+
+namespace {
+
+// A figure of the accuracy warning: the table's value, the true one and
+// the difference in per cent, signed.
+std::string figure(std::string_view text, double table, double truth) {
+  const double percent = trajectory::relative_error(table, truth) * 100;
+  std::string difference = number_text::fixed(percent, 1);
+  if (difference.front() != '-' && difference != "0,0") difference.insert(0, "+");
+  return fill(text, {{"table", number_text::significant(table, 5)},
+                     {"truth", number_text::significant(truth, 5)},
+                     {"difference", difference}});
+}
+
+// A step of one significant digit as a person types it: "0,00005", "2".
+std::string typed_step(double step) {
+  const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step))));
+  return number_text::fixed(step, decimals, true);
+}
+
+}  // namespace
+
+std::string accuracy_warning(const trajectory::Accuracy& a, std::uint64_t max_bytes) {
+  const trajectory::Problem& p = trajectory::problem(a.problem);
+  const std::string tolerance = number_text::significant(trajectory::kTolerance * 100, 3);
+  const std::string better = a.better_dt > 0 ? typed_step(a.better_dt) : std::string();
+  if (a.launch_only) {
+    return fill(a.better_dt > 0 ? texts::kBelowAtOnce : texts::kBelowAtOnceNoStep,
+                {{"n", std::to_string(a.problem)},
+                 {"dt", input_value(a.dt)},
+                 {"file", p.file_name},
+                 {"flight", number_text::significant(a.truth.time, 3)},
+                 {"better", better},
+                 {"tolerance", tolerance},
+                 {"size", size_text(max_bytes)}});
+  }
+  std::string figures = figure(texts::kFlightTimeFigure, a.table.time, a.truth.time);
+  if (a.range_compared) {
+    figures += ", " + figure(texts::kRangeFigure, a.table.range, a.truth.range);
+  }
+  figures += ", " + figure(texts::kApexFigure, a.table.apex, a.truth.apex);
+  return fill(a.better_dt > 0 ? texts::kInaccurate : texts::kInaccurateNoStep,
+              {{"n", std::to_string(a.problem)},
+               {"dt", input_value(a.dt)},
+               {"file", p.file_name},
+               {"tolerance", tolerance},
+               {"figures", figures},
+               {"all", a.range_compared ? texts::kAllThreeFigures : texts::kBothFigures},
+               {"better", better},
+               {"size", size_text(max_bytes)}});
 }
 
 Message table_ending(int number, const table::Outcome& outcome) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console.h"
+#include "flight_accuracy.h"
 #include "input_checks.h"
 #include "quoting.h"
 #include "table_file.h"
@@ -52,6 +53,11 @@ std::string too_long_warning(int number, double rows, std::uint64_t max_bytes);
 // problems, and what to change.
 std::string warning(const trajectory::Warning& warning,
                     std::uint64_t max_bytes = table::kMaxFileBytes);
+
+// A Verlet table more than the tolerance off the true flight, a line of its
+// own: its figures against the true ones and the step to take.
+std::string accuracy_warning(const trajectory::Accuracy& accuracy,
+                             std::uint64_t max_bytes = table::kMaxFileBytes);
 
 // How problem `number`'s table ended: its completion message on stdout, or
 // why it is cut or missing on stderr.

@@ -151,15 +151,6 @@ inline constexpr Text kNegativeMass =
 inline constexpr Text kNegativeDrag =
     "Предупреждение: коэффициент {law} сопротивления {k} отрицателен: {problems} воздух не "
     "тормозит тело, а разгоняет его. Введите коэффициент не меньше нуля.\n";
-inline constexpr Text kStiffStep =
-    "Предупреждение: в задаче {n} шаг dt = {dt} с велик для сопротивления воздуха: {measure} = "
-    "{value}, больше {limit}, и метод Верле заметно отходит от точного решения (а при значениях "
-    "больше 2 неустойчив). Возьмите dt не больше {better} с.\n";
-// The same, where no step would do or it would be too small to use.
-inline constexpr Text kStiffStepNoStep =
-    "Предупреждение: в задаче {n} шаг dt = {dt} с велик для сопротивления воздуха: {measure} = "
-    "{value}, больше {limit}, и метод Верле заметно отходит от точного решения (а при значениях "
-    "больше 2 неустойчив). Уменьшением шага dt этого не исправить.\n";
 inline constexpr Text kFewRows =
     "Предупреждение: шаг dt = {dt} с велик для полёта: в таблице задачи {n} будет всего {rows} "
     "(полёт без сопротивления воздуха длится {flight} с). Возьмите dt не больше {better} с, "
@@ -173,6 +164,34 @@ inline constexpr Text kFewRowsNoStep =
     "(полёт без сопротивления воздуха длится {flight} с), и уменьшением шага dt этого не "
     "исправить.\n";
 inline constexpr plural::Forms kRows = {"строка", "строки", "строк"};
+
+// The accuracy of a Verlet table, after its completion message: its flight
+// against the true one.  {figures} is the figures below joined by ", ",
+// the range left out of a throw so steep that it has next to none.
+inline constexpr Text kInaccurate =
+    "Предупреждение: в задаче {n} при шаге dt = {dt} с таблица {file} отходит от истинного полёта "
+    "больше чем на {tolerance} %: {figures}. {all} будут в пределах {tolerance} % при dt не больше "
+    "{better} с (этот шаг проверен расчётом).\n";
+inline constexpr Text kAllThreeFigures = "Все три величины";
+inline constexpr Text kBothFigures = "Обе величины";
+inline constexpr Text kInaccurateNoStep =
+    "Предупреждение: в задаче {n} при шаге dt = {dt} с таблица {file} отходит от истинного полёта "
+    "больше чем на {tolerance} %: {figures}. Шага, при котором таблица была бы в пределах "
+    "{tolerance} % и поместилась бы в файл предельного размера {size}, нет.\n";
+inline constexpr Text kFlightTimeFigure =
+    "время полёта {table} с вместо {truth} с ({difference} %)";
+inline constexpr Text kRangeFigure = "дальность {table} м вместо {truth} м ({difference} %)";
+inline constexpr Text kApexFigure = "высота подъёма {table} м вместо {truth} м ({difference} %)";
+// The first point after the launch already below the ground.
+inline constexpr Text kBelowAtOnce =
+    "Предупреждение: в задаче {n} шаг dt = {dt} с так велик для сопротивления воздуха, что уже "
+    "первая точка после старта оказывается под землёй: в таблице {file} только строка старта, а "
+    "тело летит {flight} с. Возьмите dt не больше {better} с (этот шаг проверен расчётом).\n";
+inline constexpr Text kBelowAtOnceNoStep =
+    "Предупреждение: в задаче {n} шаг dt = {dt} с так велик для сопротивления воздуха, что уже "
+    "первая точка после старта оказывается под землёй: в таблице {file} только строка старта, а "
+    "тело летит {flight} с. Шага, при котором таблица была бы в пределах {tolerance} % и "
+    "поместилась бы в файл предельного размера {size}, нет.\n";
 
 // A job that could not go on: a table, or the whole run.
 inline constexpr Text kTableBrokeOff =
