@@ -252,6 +252,45 @@ TEST_F(ProgramTest, WarningsChangeNothingButStandardError) {
   }
 }
 
+// The step that an accuracy warning advises, read back from the message and
+// typed in: its table is within 1 %, and the run says nothing of it.
+TEST_F(ProgramTest, TheAdvisedStepGivesATableWithinOnePerCent) {
+  const std::string advice = "при dt не больше ";
+  const std::string take = "Возьмите dt не больше ";
+  int advised = 0;
+  for (const std::string numbers : {"1 20 45 0,1 0,01 ", "0,01 20 45 0,1 0,01 ", "1 20 45 1 0 ",
+                                    "1 20 45 0,1 10 ", "70 50 35 0,25 0,25 "}) {
+    for (const std::string dt : {"0,1", "0,0999", "0,3"}) {
+      SCOPED_TRACE(numbers + dt);
+      const Outcome r = run(numbers + dt + "\n");
+      ASSERT_EQ(r.status, 0) << r.err;
+      std::istringstream err(r.err);
+      for (std::string line; std::getline(err, line);) {
+        std::size_t at = line.find(advice);
+        std::size_t length = advice.size();
+        if (at == std::string::npos) {
+          at = line.find(take);
+          length = take.size();
+        }
+        if (at == std::string::npos) continue;
+        const std::string problem = line.substr(line.find("в задаче ") + 17, 1);
+        const std::string step =
+            line.substr(at + length, line.find(" с", at + length) - at - length);
+        SCOPED_TRACE("problem " + problem + " at dt " + step);
+        ASSERT_TRUE(step.find_first_not_of("0123456789,") == std::string::npos) << step;
+        const Outcome again = run(numbers + step + "\n");
+        EXPECT_EQ(again.status, 0);
+        EXPECT_EQ(again.out, complete_run());
+        EXPECT_EQ(again.err.find("в задаче " + problem + " при шаге"), std::string::npos)
+            << again.err;
+        EXPECT_EQ(again.err.find("в задаче " + problem + " шаг"), std::string::npos) << again.err;
+        ++advised;
+      }
+    }
+  }
+  EXPECT_GE(advised, 20);  // both Verlet problems of nearly every run, a launch row only twice
+}
+
 // The console gets the program's own CP1251 bytes where the locale names
 // that code page, and UTF-8 everywhere else, no locale at all included.
 TEST_F(ProgramTest, ConsoleIsCp1251OnlyWhereTheLocaleNamesIt) {

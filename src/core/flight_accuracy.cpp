@@ -54,8 +54,6 @@ double largest_error(const TableFlight& flight, const FlightFigures& truth, bool
 
 }  // namespace
 
-std::uint64_t most_rows(std::uint64_t max_bytes) { return max_bytes / table::kMinRowLength; }
-
 std::optional<Accuracy> check_accuracy(const Problem& p, const Inputs& in,
                                        const TableFlight& flight, std::uint64_t max_points) {
   const DragLaw* const law = drag_law(p.drag);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "inputs.h"
+#include "table_format.h"
 #include "trajectory_problems.h"
 #include "true_flight.h"
 
@@ -44,6 +45,8 @@ std::optional<Accuracy> check_accuracy(const Problem& p, const Inputs& in,
 
 // The most rows a table can hold within `max_bytes`: each at least
 // kMinRowLength bytes.
-std::uint64_t most_rows(std::uint64_t max_bytes);
+constexpr std::uint64_t most_rows(std::uint64_t max_bytes) {
+  return max_bytes / table::kMinRowLength;
+}
 
 }  // namespace trajectory
