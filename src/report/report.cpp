@@ -194,7 +194,8 @@ namespace {
 std::string figure(std::string_view text, double table, double truth) {
   const double percent = trajectory::relative_error(table, truth) * 100;
   std::string difference = number_text::fixed(percent, 1);
-  if (difference.front() != '-' && difference != "0,0") difference.insert(0, "+");
+  if (difference.front() != '-' && difference != "0,0")
+    difference = std::string("+").append(difference);
   return fill(text, {{"table", number_text::significant(table, 5)},
                      {"truth", number_text::significant(truth, 5)},
                      {"difference", difference}});
