@@ -78,52 +78,50 @@ inline double landing_offset(const TimedPoint& before, const TimedPoint& last,
 
 }  // namespace flight_geometry
 
-// An observer that measures the points on their way to another observer.
+// An observer that finds the highest point and its neighbours on the way
+// of the points to another observer; with the end of the loop, which holds
+// the last points and the first below the ground, the flight.
 template <PointObserver Inner>
 class FlightMeter {
  public:
   explicit FlightMeter(Inner& inner) : inner_(inner) {}
 
   bool row(double t, double x, double y) {
-    const TimedPoint point{t, x, y};
     if (y > top_.y) {
-      before_top_ = last_;
-      top_ = point;
-      top_is_launch_ = points_ == 0;
+      before_top_ = top_;
+      top_ = {t, x, y};
       after_top_due_ = true;
     } else if (after_top_due_) {
-      after_top_ = point;
+      after_top_ = {t, x, y};
       after_top_due_ = false;
     }
-    before_last_ = last_;
-    last_ = point;
-    ++points_;
     return inner_.row(t, x, y);
   }
 
   // The flight, once the loop has ended as `end` says.
   [[nodiscard]] TableFlight flight(const RunEnd& end) const {
-    if (end.stop != Stop::kLanded || !std::isfinite(end.below.y) || points_ == 0) {
-      return {};
-    }
-    if (points_ == 1) return {.end = FlightEnd::kLaunchOnly, .figures = {}};
+    if (end.stop != Stop::kLanded || !std::isfinite(end.below.y) || end.points == 0) return {};
+    if (end.points == 1) return {.end = FlightEnd::kLaunchOnly, .figures = {}};
+    // Rising, every point is the highest so far: the one before the
+    // highest is the previous highest, unless the highest is the launch.
+    const bool top_is_launch = !(before_top_.y > -std::numeric_limits<double>::infinity());
     const TimedPoint after = after_top_due_ ? end.below : after_top_;
-    const double apex = top_is_launch_ ? top_.y : flight_geometry::apex(before_top_, top_, after);
-    const double u = flight_geometry::landing_offset(before_last_, last_, end.below);
+    const double apex = top_is_launch ? top_.y : flight_geometry::apex(before_top_, top_, after);
+    const double u = flight_geometry::landing_offset(end.before_last, end.last, end.below);
     const flight_geometry::Parabola x =
-        flight_geometry::through(before_last_, last_, end.below, &TimedPoint::x);
-    return {
-        .end = FlightEnd::kLanded,
-        .figures = {.time = last_.t + u, .range = last_.x + x.b * u + x.c * u * u, .apex = apex}};
+        flight_geometry::through(end.before_last, end.last, end.below, &TimedPoint::x);
+    return {.end = FlightEnd::kLanded,
+            .figures = {
+                .time = end.last.t + u, .range = end.last.x + x.b * u + x.c * u * u, .apex = apex}};
   }
 
  private:
+  static constexpr double kNone = -std::numeric_limits<double>::infinity();
   Inner& inner_;
-  TimedPoint top_{0, 0, -std::numeric_limits<double>::infinity()};
-  TimedPoint before_top_, after_top_, before_last_, last_;
-  bool top_is_launch_ = false;
+  TimedPoint top_{0, 0, kNone};
+  TimedPoint before_top_{0, 0, kNone};
+  TimedPoint after_top_;
   bool after_top_due_ = false;
-  std::uint64_t points_ = 0;
 };
 
 // An observer that takes up to `limit` points and keeps none: the flight of

@@ -104,8 +104,8 @@ constexpr double drag_coefficient(Drag drag, const Inputs& in) {
 }
 
 // The frame into the file: the title, then every point of the motion as a
-// row, down to the landing or the size limit; every point measured on its
-// way.  Without a file, the points are only measured.
+// row, down to the landing or the size limit; a stepper's points measured
+// on their way.  Without a file, the points are only measured.
 template <class Motion>
 Solution run_problem(const Problem& problem, Motion motion, const Destination& to) {
   if (to.file == nullptr) {
@@ -115,9 +115,15 @@ Solution run_problem(const Problem& problem, Motion motion, const Destination& t
     return {.table = {}, .flight = meter.flight(end)};
   }
   table::TableFile file(problem.file_name, problem.title, *to.file);
-  FlightMeter<table::TableFile> meter(file);
-  const RunEnd end = run_table(motion, meter);  // the file knows whether it stopped the loop
-  return {.table = file.close(), .flight = meter.flight(end)};
+  if constexpr (Stepper<Motion>) {
+    FlightMeter<table::TableFile> meter(file);
+    const RunEnd end = run_table(motion, meter);  // the file knows whether it stopped the loop
+    return {.table = file.close(), .flight = meter.flight(end)};
+  } else {
+    // A closed form is its own true flight: nothing to measure.
+    (void)run_table(motion, file);
+    return {.table = file.close(), .flight = {}};
+  }
 }
 
 // The titles are the product: users hold tables with exactly these bytes,

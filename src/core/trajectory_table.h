@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <concepts>
+#include <cstdint>
 
 #include "trajectory_models.h"
 
@@ -54,11 +55,15 @@ struct TimedPoint {
   double t = 0, x = 0, y = 0;
 };
 
-// How the loop ended; for kLanded, the first point at or below -eps (or
-// whose height is not a number), the one that was not passed on: the
-// landing lies between it and the last point the observer got.
+// How the loop ended.  For kLanded, the points the observer got and the
+// last two of them, and the first point at or below -eps (or whose height
+// is not a number), the one that was not passed on: the landing lies
+// between it and the last point.
 struct RunEnd {
   Stop stop = Stop::kLanded;
+  std::uint64_t points = 0;
+  TimedPoint before_last;
+  TimedPoint last;
   TimedPoint below;
 };
 
@@ -74,8 +79,18 @@ RunEnd run_table(Motion& motion, Observer& observer) {
   // of the tables users hold must not change.
   double t = 0;
   Position position{0, 0};
+  // Locals, not the result's members, that the compiler can keep in
+  // registers while the observer writes.
+  std::uint64_t points = 0;
+  TimedPoint before_last, last;
   while (position.y > -eps) {
-    if (!observer.row(t, position.x, position.y)) return {.stop = Stop::kObserver, .below = {}};
+    if (!observer.row(t, position.x, position.y)) {
+      return {
+          .stop = Stop::kObserver, .points = points, .before_last = {}, .last = {}, .below = {}};
+    }
+    before_last = last;
+    last = {t, position.x, position.y};
+    ++points;
     t = t + dt;
     if constexpr (Stepper<Motion>) {
       position = motion.step();  // its step is dt, so it is now at time t
@@ -83,7 +98,11 @@ RunEnd run_table(Motion& motion, Observer& observer) {
       position = motion.model.at(t);
     }
   }
-  return {.stop = Stop::kLanded, .below = {t, position.x, position.y}};
+  return {.stop = Stop::kLanded,
+          .points = points,
+          .before_last = before_last,
+          .last = last,
+          .below = {t, position.x, position.y}};
 }
 
 }  // namespace trajectory
