@@ -51,6 +51,20 @@ TEST(FlightMeter, FindsTheLandingAndTheApexBetweenThePoints) {
   }
 }
 
+// A flight so low that many points lie between the ground and -eps, the
+// frame's landing tolerance: the landing is where the height reaches 0.
+TEST(FlightMeter, LandsALowFlightAtTheGroundNotAtTheTolerance) {
+  for (const double speed : {1e-5, 1e-3, 2e-5}) {
+    SCOPED_TRACE(speed);
+    const trajectory::Inputs in{1, speed, 45 * kDegree, 0, 0, 1e-8};
+    const trajectory::TableFlight f = trajectory::fly(trajectory::problem(1), in, kRows);
+    ASSERT_EQ(f.end, trajectory::FlightEnd::kLanded);
+    const double vy = speed * std::sin(in.angle);
+    EXPECT_NEAR(f.figures.time, 2 * vy / trajectory::g, 1e-9 * vy);
+    EXPECT_NEAR(f.figures.apex, vy * vy / (2 * trajectory::g), 1e-9 * vy * vy);
+  }
+}
+
 TEST(FlightMeter, TellsALaunchRowOnlyAndAnUnfinishedFlight) {
   // The first point after the launch is already below the ground.
   EXPECT_EQ(measured(trajectory::FreeFlight(1, 45 * kDegree), 1).end,

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "trajectory_table.h"
 #include "true_flight.h"
@@ -78,6 +79,24 @@ inline double landing_offset(const TimedPoint& before, const TimedPoint& last,
 
 }  // namespace flight_geometry
 
+// An observer that refuses the first point after the launch at or below
+// the ground, and any beyond `limit`: where the loop then stops, the height
+// crosses 0 between the last two points and the refused one.
+struct GroundStop {
+  std::uint64_t limit;
+  std::uint64_t points = 0;
+  bool row(double /*t*/, double /*x*/, double y) {
+    return !(points > 0 && y <= 0) && points++ < limit;
+  }
+};
+
+// Whether the height came down to 0 before the last two points of a landed
+// loop: a flight so low, or a step so short, that several points lie
+// between 0 and -eps.  Its landing is then found by a run to the ground.
+inline bool landed_before_the_last_points(const RunEnd& end) {
+  return end.stop == Stop::kLanded && end.points >= 3 && end.before_last.y <= 0;
+}
+
 // An observer that finds the highest point and its neighbours on the way
 // of the points to another observer; with the end of the loop, which holds
 // the last points and the first below the ground, the flight.
@@ -98,9 +117,11 @@ class FlightMeter {
     return inner_.row(t, x, y);
   }
 
-  // The flight, once the loop has ended as `end` says.
+  // The flight, once the loop has ended as `end` says: landed, or stopped
+  // by a GroundStop.
   [[nodiscard]] TableFlight flight(const RunEnd& end) const {
-    if (end.stop != Stop::kLanded || !std::isfinite(end.below.y) || end.points == 0) return {};
+    const bool ended = end.stop == Stop::kLanded || std::is_same_v<Inner, GroundStop>;
+    if (!ended || !std::isfinite(end.below.y) || end.points == 0) return {};
     if (end.points == 1) return {.end = FlightEnd::kLaunchOnly, .figures = {}};
     // Rising, every point is the highest so far: the one before the
     // highest is the previous highest, unless the highest is the launch.

@@ -108,17 +108,27 @@ constexpr double drag_coefficient(Drag drag, const Inputs& in) {
 // on their way.  Without a file, the points are only measured.
 template <class Motion>
 Solution run_problem(const Problem& problem, Motion motion, const Destination& to) {
+  // The motion as it starts, for a second run to the ground where the
+  // height comes down to 0 before the last points.
+  const Motion start = motion;
+  const auto to_the_ground = [&start](const RunEnd& end, const TableFlight& flight) {
+    if (!landed_before_the_last_points(end)) return flight;
+    Motion again = start;
+    GroundStop stop{end.points};
+    FlightMeter<GroundStop> meter(stop);
+    return meter.flight(run_table(again, meter));
+  };
   if (to.file == nullptr) {
     PointLimit limit{to.max_points};
     FlightMeter<PointLimit> meter(limit);
     const RunEnd end = run_table(motion, meter);
-    return {.table = {}, .flight = meter.flight(end)};
+    return {.table = {}, .flight = to_the_ground(end, meter.flight(end))};
   }
   table::TableFile file(problem.file_name, problem.title, *to.file);
   if constexpr (Stepper<Motion>) {
     FlightMeter<table::TableFile> meter(file);
     const RunEnd end = run_table(motion, meter);  // the file knows whether it stopped the loop
-    return {.table = file.close(), .flight = meter.flight(end)};
+    return {.table = file.close(), .flight = to_the_ground(end, meter.flight(end))};
   } else {
     // A closed form is its own true flight: nothing to measure.
     (void)run_table(motion, file);

@@ -55,10 +55,10 @@ struct TimedPoint {
   double t = 0, x = 0, y = 0;
 };
 
-// How the loop ended.  For kLanded, the points the observer got and the
-// last two of them, and the first point at or below -eps (or whose height
-// is not a number), the one that was not passed on: the landing lies
-// between it and the last point.
+// How the loop ended: the points the observer took and the last two of
+// them, and the first point it did not get: for kLanded the first at or
+// below -eps (or whose height is not a number), for kObserver the one it
+// refused.
 struct RunEnd {
   Stop stop = Stop::kLanded;
   std::uint64_t points = 0;
@@ -85,8 +85,11 @@ RunEnd run_table(Motion& motion, Observer& observer) {
   TimedPoint before_last, last;
   while (position.y > -eps) {
     if (!observer.row(t, position.x, position.y)) {
-      return {
-          .stop = Stop::kObserver, .points = points, .before_last = {}, .last = {}, .below = {}};
+      return {.stop = Stop::kObserver,
+              .points = points,
+              .before_last = before_last,
+              .last = last,
+              .below = {t, position.x, position.y}};
     }
     before_last = last;
     last = {t, position.x, position.y};
