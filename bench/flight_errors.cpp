@@ -30,14 +30,15 @@ std::string percent(double table, double truth) {
 
 int main(int argc, char** argv) {
   if (argc < 6) {
-    std::fputs("usage: flight_errors MASS SPEED ANGLE K_LINEAR K_QUADRATIC [DT...]\n", stderr);
+    (void)std::fputs("usage: flight_errors MASS SPEED ANGLE K_LINEAR K_QUADRATIC [DT...]\n",
+                     stderr);
     return 3;
   }
   std::vector<double> values;
   for (int i = 1; i < argc; ++i) {
     const std::optional<double> v = number(argv[i]);
     if (!v) {
-      std::fprintf(stderr, "not a number: %s\n", argv[i]);
+      (void)std::fprintf(stderr, "not a number: %s\n", argv[i]);
       return 3;
     }
     values.push_back(*v);

@@ -35,8 +35,6 @@ using expected::all_solved;
 using expected::complete_run;
 using expected::done;
 using expected::kExampleAccuracy;
-using expected::kExampleProblem2Off;
-using expected::kExampleProblem4Off;
 using expected::kPause;
 using expected::kPrompts;
 
@@ -278,7 +276,7 @@ TEST_F(ProgramTest, TheAdvisedStepGivesATableWithinOnePerCent) {
             line.substr(at + length, line.find(" с", at + length) - at - length);
         SCOPED_TRACE("problem " + problem + " at dt " + step);
         ASSERT_TRUE(step.find_first_not_of("0123456789,") == std::string::npos) << step;
-        const Outcome again = run(numbers + step + "\n");
+        const Outcome again = run(std::string(numbers).append(step).append("\n"));
         EXPECT_EQ(again.status, 0);
         EXPECT_EQ(again.out, complete_run());
         EXPECT_EQ(again.err.find("в задаче " + problem + " при шаге"), std::string::npos)

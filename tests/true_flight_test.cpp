@@ -29,7 +29,7 @@ void expect_reference_flights(const std::string& file, Flight flight, double tol
     double mass = 0, speed = 0, degrees = 0, k = 0, time = 0, range = 0, apex_t = 0, apex = 0;
     fields >> mass >> speed >> degrees >> k >> time >> range >> apex_t >> apex;
     ASSERT_FALSE(fields.fail()) << line;
-    SCOPED_TRACE(file + ": " + line);
+    SCOPED_TRACE(std::string(file).append(": ").append(line));
     const std::optional<trajectory::FlightFigures> f = flight(k / mass, speed, degrees / 180 * kPi);
     ASSERT_TRUE(f.has_value());
     EXPECT_NEAR(f->time, time, tolerance * time);

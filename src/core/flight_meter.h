@@ -83,7 +83,7 @@ inline double landing_offset(const TimedPoint& before, const TimedPoint& last,
 // the ground, and any beyond `limit`: where the loop then stops, the height
 // crosses 0 between the last two points and the refused one.
 struct GroundStop {
-  std::uint64_t limit;
+  std::uint64_t limit = 0;
   std::uint64_t points = 0;
   bool row(double /*t*/, double /*x*/, double y) {
     return !(points > 0 && y <= 0) && points++ < limit;
@@ -148,7 +148,7 @@ class FlightMeter {
 // An observer that takes up to `limit` points and keeps none: the flight of
 // a model at a step measured without a table.
 struct PointLimit {
-  std::uint64_t limit;
+  std::uint64_t limit = 0;
   std::uint64_t points = 0;
   bool row(double /*t*/, double /*x*/, double /*y*/) { return points++ < limit; }
 };
