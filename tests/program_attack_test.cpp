@@ -536,11 +536,11 @@ TEST_F(AttackTest, NanIsRefusedAndAskedAgain) {
     out += all_solved();
     out += kPause;
     EXPECT_EQ(r.out, out);
-    EXPECT_EQ(r.err, "Ошибка: «" + token +
-                         "» — «не число» (NaN), а не значение величины: таблицы с ним не имели "
-                         "бы смысла. Введите число, например 12,5 или 12.5, без единиц "
-                         "измерения.\n" +
-                         kExampleAccuracy);
+    const std::string refusal = "Ошибка: «" + token +
+                                "» — «не число» (NaN), а не значение величины: таблицы с ним не "
+                                "имели бы смысла. Введите число, например 12,5 или 12.5, без "
+                                "единиц измерения.\n";
+    EXPECT_EQ(r.err, refusal + kExampleAccuracy);
     EXPECT_EQ(tables_in(work_), fixture("normal"));
   }
 }

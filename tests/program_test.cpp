@@ -274,7 +274,7 @@ TEST_F(ProgramTest, TheAdvisedStepGivesATableWithinOnePerCent) {
         const std::string problem = line.substr(line.find("в задаче ") + 17, 1);
         const std::string step =
             line.substr(at + length, line.find(" с", at + length) - at - length);
-        SCOPED_TRACE("problem " + problem + " at dt " + step);
+        SCOPED_TRACE(std::string("problem ").append(problem).append(" at dt ").append(step));
         ASSERT_TRUE(step.find_first_not_of("0123456789,") == std::string::npos) << step;
         const Outcome again = run(std::string(numbers).append(step).append("\n"));
         EXPECT_EQ(again.status, 0);
