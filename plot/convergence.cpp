@@ -94,6 +94,28 @@ double observed_order(double dt1, double e1, double dt2, double e2) {
   return std::log(e1 / e2) / std::log(dt1 / dt2);
 }
 
+double estimated_order(double dt1, double e1, double dt2, double e2, double finest) {
+  if (dt1 < dt2) {
+    std::swap(dt1, dt2);
+    std::swap(e1, e2);
+  }
+  if (!(dt2 > finest && finest > 0 && e1 > 0 && e2 > 0)) return NAN;
+  const double a = dt1 / finest;
+  const double b = dt2 / finest;
+  const double target = std::log(e1 / e2);
+  // log((a^p - 1)/(b^p - 1)) grows with p.
+  auto misfit = [&](double p) {
+    return std::log(std::expm1(p * std::log(a)) / std::expm1(p * std::log(b))) - target;
+  };
+  double lo = 1e-3, hi = 20;
+  if (!(misfit(lo) < 0 && misfit(hi) > 0)) return NAN;
+  for (int i = 0; i < 200 && hi - lo > 1e-12; ++i) {
+    const double mid = (lo + hi) / 2;
+    (misfit(mid) < 0 ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
 bool order_in_rounding(double dt1, double e1, double dt2, double e2) {
   const double spread = kRoundingDistance / e1 + kRoundingDistance / e2;
   return spread / std::fabs(std::log(dt1 / dt2)) > 0.05;

@@ -29,6 +29,11 @@ void estimate_errors(std::vector<Run>& runs);
 // log(e1/e2)/log(dt1/dt2).
 double observed_order(double dt1, double e1, double dt2, double e2);
 
+// The order p of errors estimated against the run of the finest step
+// `finest`: e = C*|dt^p - finest^p| for both runs.  NaN where no p from
+// 0,001 to 20 fits.
+double estimated_order(double dt1, double e1, double dt2, double e2, double finest);
+
 // Whether the rounding of the tables could move that order by more than
 // 0,05.
 bool order_in_rounding(double dt1, double e1, double dt2, double e2);

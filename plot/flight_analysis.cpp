@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace plot {
 namespace {
@@ -17,6 +18,8 @@ constexpr double kUnit = 1e-5;
 constexpr double kSlopeUnits = 100;
 constexpr double kCurvatureUnits = 10;
 constexpr double kFitUnits = 200;
+// The rows fitted around the apex reach at most this share of the rise.
+constexpr double kFitReach = 8;
 // Where the parabola and the cubic through the rows around the apex part
 // by more than this share, the rows do not tell the apex.
 constexpr double kApexAgreement = 0.005;
@@ -131,18 +134,26 @@ double cubic_at(const std::array<double, 4>& c, double s) {
   return c[0] + s * (c[1] + s * (c[2] + s * c[3]));
 }
 
+// The k-th newest row of level j of a table's first `rows` rows; none past
+// the oldest kept.
+const Row* newest(const Levels& levels, std::uint64_t rows, int j, std::uint64_t k) {
+  if (rows == 0) return nullptr;
+  const std::uint64_t count = ((rows - 1) >> j) + 1;
+  if (k >= count || k >= FlightAnalysis::kRing) return nullptr;
+  return &levels[static_cast<std::size_t>(j)][(count - 1 - k) % FlightAnalysis::kRing];
+}
+
 // The rows of level j (the table's first `rows` rows) at least 2^j before
 // `index`, the newest first: how many there are, at most two.
 int rows_before(const Levels& levels, std::uint64_t rows, int j, std::uint64_t index,
                 std::array<Row, 2>& out) {
   const std::uint64_t spacing = std::uint64_t{1} << j;
-  if (rows == 0 || index < spacing) return 0;
-  const std::uint64_t kept =
-      std::min<std::uint64_t>(((rows - 1) >> j) + 1, FlightAnalysis::kDepth);
+  if (index < spacing) return 0;
   int found = 0;
-  for (std::uint64_t k = 0; k < kept && found < 2; ++k) {
-    const Row& row = levels[static_cast<std::size_t>(j)][k];
-    if (row.index <= index - spacing) out[static_cast<std::size_t>(found++)] = row;
+  for (std::uint64_t k = 0; found < 2; ++k) {
+    const Row* row = newest(levels, rows, j, k);
+    if (row == nullptr) break;
+    if (row->index <= index - spacing) out[static_cast<std::size_t>(found++)] = *row;
   }
   return found;
 }
@@ -174,37 +185,36 @@ void FlightAnalysis::add(double t, double x, double y) {
   if (rows_ > 0 && highest_.index + 1 == rows_) after_highest_ = row;
   if (rows_ > 0 && highest_.index + 2 == rows_) after2_highest_ = row;
   if (rows_ == 0 || y > highest_.y) {
-    before_highest_ = rows_ > 0 ? trail_[0][0] : row;
-    before2_highest_ = rows_ > 1 ? trail_[0][1] : before_highest_;
+    before_highest_ = rows_ > 0 ? *newest(trail_, rows_, 0, 0) : row;
+    before2_highest_ = rows_ > 1 ? *newest(trail_, rows_, 0, 1) : before_highest_;
     highest_ = row;
   }
 
-  // The last row as high as the highest, and the rows 2^j after it.
+  // The last row as high as the highest, and the rows after it.
   if (rows_ == 0 || y >= top_.y) {
     top_ = row;
     top_open_ = true;
-    after_top_count_ = 0;
+    after_top_rows_ = 0;
   } else {
     if (top_open_) {
       // The levels end at top_, the row before this one.
-      const auto used = static_cast<std::size_t>(std::bit_width(rows_));
-      std::copy_n(trail_.begin(), std::min<std::size_t>(used, kLevels), before_top_.begin());
+      const auto used = std::min<std::size_t>(static_cast<std::size_t>(std::bit_width(rows_)),
+                                              kLevels);
+      std::copy_n(trail_.begin(), used, before_top_.begin());
       top_open_ = false;
     }
     const std::uint64_t offset = rows_ - top_.index;
-    if (std::has_single_bit(offset)) {
-      const int j = std::countr_zero(offset);
-      after_top_[static_cast<std::size_t>(j)] = row;
-      after_top_count_ = j + 1;
+    after_top_rows_ = offset;
+    for (int j = 0; j < kLevels && (offset & ((std::uint64_t{1} << j) - 1)) == 0; ++j) {
+      const std::uint64_t m = offset >> j;
+      if (m > kRing) continue;
+      after_top_[static_cast<std::size_t>(j)][m - 1] = row;
     }
   }
 
   for (int j = 0; j < kLevels; ++j) {
     if (j > 0 && (rows_ & ((std::uint64_t{1} << j) - 1)) != 0) break;
-    auto& level = trail_[static_cast<std::size_t>(j)];
-    level[2] = level[1];
-    level[1] = level[0];
-    level[0] = row;
+    trail_[static_cast<std::size_t>(j)][(rows_ >> j) % kRing] = row;
   }
   ++rows_;
 }
@@ -233,16 +243,18 @@ void FlightAnalysis::apex(FlightSummary& s) const {
     s.apex_x = v.x;
     s.apex_y = v.y;
     // One more row: the cubic through the four must find the same apex.
+    // Three rows have none to check the parabola with.
     const bool after2 = highest_.index + 2 < rows_;
-    if (!after2 && highest_.index < 2) return;
-    const std::array<Node, 4> four = after2 ? std::array<Node, 4>{a, b, c, node(after2_highest_)}
-                                            : std::array<Node, 4>{node(before2_highest_), a, b, c};
-    const Cubic cubic = Cubic::through_nodes(four, &Node::y);
-    const double t = cubic_vertex(cubic, v.t, a.t, c.t);
-    const double launch = first_t_;
-    const bool agree = std::isfinite(t) &&
-                       std::fabs(t - v.t) <= kApexAgreement * std::fabs(v.t - launch) &&
-                       std::fabs(cubic.at(t) - v.y) <= kApexAgreement * std::fabs(v.y);
+    bool agree = false;
+    if (after2 || highest_.index >= 2) {
+      const std::array<Node, 4> four = after2
+                                           ? std::array<Node, 4>{a, b, c, node(after2_highest_)}
+                                           : std::array<Node, 4>{node(before2_highest_), a, b, c};
+      const Cubic cubic = Cubic::through_nodes(four, &Node::y);
+      const double t = cubic_vertex(cubic, v.t, a.t, c.t);
+      agree = std::isfinite(t) && std::fabs(t - v.t) <= kApexAgreement * std::fabs(v.t - first_t_) &&
+              std::fabs(cubic.at(t) - v.y) <= kApexAgreement * std::fabs(v.y);
+    }
     if (!agree) {
       s.apex_between = true;
       s.apex_from = a.t;
@@ -254,42 +266,54 @@ void FlightAnalysis::apex(FlightSummary& s) const {
     return;
   }
 
-  // Rows so close that their rounding hides the bend: a cubic fitted to
-  // rows 2^j apart on both sides of the last highest row, the smallest j
-  // whose rows are well below it, no further apart than a sixteenth of the
-  // rise (a strongly damped flight bends within it).
+  // Rows so close that their rounding hides the bend: a cubic fitted by
+  // least squares to the rows 2^j apart on both sides of the last highest
+  // row, as many on each side, the smallest j whose outermost rows are well
+  // below it, and no further out than an eighth of the rise (a strongly
+  // damped flight bends within it).
   const Node top = node(top_);
   const double rise = std::fabs(top.t - first_t_);
   int chosen = -1;
-  std::array<Row, 2> before{};
-  for (int j = 0; j + 1 < after_top_count_; ++j) {
-    std::array<Row, 2> rows{};
-    if (rows_before(before_top_, top_.index + 1, j, top_.index, rows) < 2) break;
+  std::uint64_t side = 0;
+  for (int j = 0; j < kLevels; ++j) {
+    const std::uint64_t after = std::min<std::uint64_t>(after_top_rows_ >> j, kRing);
+    std::uint64_t before = 0;
+    while (before < after && newest(before_top_, top_.index + 1, j, before + 1) != nullptr) {
+      ++before;
+    }
+    if (before < 2) break;
     const double spacing = std::ldexp(dt, j);
-    if (chosen >= 0 && spacing > rise / 16) break;
+    const double within = std::floor(rise / kFitReach / spacing);
+    if (within < 2 && chosen >= 0) break;
+    before = std::min(before, static_cast<std::uint64_t>(std::max(2.0, std::min(within, 64.0))));
     chosen = j;
-    before = rows;
-    const double low = std::min(top.y - rows[0].y, top.y - after_top_[static_cast<std::size_t>(j)].y);
-    if (low >= kFitUnits * kUnit) break;
+    side = before;
+    const Row& outer_before = *newest(before_top_, top_.index + 1, j, before);
+    const Row& outer_after = after_top_[static_cast<std::size_t>(j)][before - 1];
+    if (std::min(top.y - outer_before.y, top.y - outer_after.y) >= kFitUnits * kUnit) break;
   }
   if (chosen < 0) return;
   const auto j = static_cast<std::size_t>(chosen);
-  const std::array<Node, 5> nodes = {node(before[1]), node(before[0]), top, node(after_top_[j]),
-                                     node(after_top_[j + 1])};
-  const double spacing = nodes[3].t - top.t;
-  double sv[5], xv[5], yv[5];
-  for (std::size_t k = 0; k < 5; ++k) {
-    sv[k] = (nodes[k].t - top.t) / spacing;
-    xv[k] = nodes[k].x;
-    yv[k] = nodes[k].y - top.y;
-  }
-  const std::array<double, 4> cy = fitted_cubic(sv, yv, 5);
+  std::vector<double> sv, xv, yv;
+  const double reach = std::ldexp(dt, chosen) * static_cast<double>(side);
+  auto take = [&](const Row& r) {
+    sv.push_back((time_of(r, dt) - top.t) / reach);
+    xv.push_back(r.x);
+    yv.push_back(r.y - top.y);
+  };
+  // The newest row of the level before the top may be the top itself.
+  for (std::uint64_t k = 0; k <= side; ++k) take(*newest(before_top_, top_.index + 1, chosen, k));
+  for (std::uint64_t m = 0; m < side; ++m) take(after_top_[j][m]);
+  const auto count = static_cast<int>(sv.size());
+  const std::array<double, 4> cy = fitted_cubic(sv.data(), yv.data(), count);
+  const double lowest = *std::min_element(sv.begin(), sv.end());
+  const double highest = *std::max_element(sv.begin(), sv.end());
   // Where 3d s^2 + 2c s + b = 0 with the curve bending down, nearest the
   // top row.
   double best = NAN;
   auto consider = [&](double root) {
     if (!std::isfinite(root) || !(2 * cy[2] + 6 * cy[3] * root < 0)) return;
-    if (root < sv[1] || root > sv[3]) return;
+    if (root < lowest || root > highest) return;
     if (std::isnan(best) || std::fabs(root) < std::fabs(best)) best = root;
   };
   if (std::fabs(cy[3]) < 1e-12 * std::fabs(cy[2])) {
@@ -303,8 +327,8 @@ void FlightAnalysis::apex(FlightSummary& s) const {
     }
   }
   if (std::isnan(best)) return;
-  const std::array<double, 4> cx = fitted_cubic(sv, xv, 5);
-  const double t = top.t + best * spacing;
+  const std::array<double, 4> cx = fitted_cubic(sv.data(), xv.data(), count);
+  const double t = top.t + best * reach;
   const double x = cubic_at(cx, best);
   const double y = top.y + cubic_at(cy, best);
   if (std::isfinite(t) && std::isfinite(x) && std::isfinite(y)) {
@@ -316,7 +340,7 @@ void FlightAnalysis::apex(FlightSummary& s) const {
 
 void FlightAnalysis::landing(FlightSummary& s) const {
   const double dt = s.dt;
-  const Row& last_row = trail_[0][0];
+  const Row& last_row = *newest(trail_, rows_, 0, 0);
   // The last row and two before it: the nearest whose heights differ by
   // more than their rounding.
   std::array<Row, 2> before{};

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace plot {
@@ -71,31 +72,35 @@ class FlightAnalysis {
 
   // The rows kept at each spacing 2^j: up to 2^63.
   static constexpr int kLevels = 64;
-  // The rows of each spacing kept: the newest first.
-  static constexpr int kDepth = 3;
+  // The rows of each spacing kept, in a ring: the 2^j-th row after the
+  // kRing newest goes in the place of the oldest.
+  static constexpr std::size_t kRing = 32;
 
   struct Row {
-    double t, x, y;          // as the table prints them
-    std::uint64_t index;     // from 0, the launch row
+    double t, x, y;       // as the table prints them
+    std::uint64_t index;  // from 0, the launch row
   };
-  using Levels = std::array<std::array<Row, kDepth>, kLevels>;
+  // Level j: the newest rows whose index is a multiple of 2^j; row index
+  // i*2^j at place i % kRing.
+  using Levels = std::array<std::array<Row, kRing>, kLevels>;
 
  private:
   [[nodiscard]] double time_of(const Row& row, double dt) const;
   void apex(FlightSummary& s) const;
   void landing(FlightSummary& s) const;
 
-  // Level j: the newest rows whose index is a multiple of 2^j.
+  // The rows of the table so far, at every spacing.
   Levels trail_{};
   // The highest row (the first of equal heights) and its neighbours.
   Row before2_highest_{}, before_highest_{}, highest_{}, after_highest_{}, after2_highest_{};
   // The last of the rows as high as the highest: the levels as they were
-  // at it, and the rows 2^j after it.
+  // at it, and at level j the rows m*2^j after it, m = 1 to kRing, at
+  // place m - 1.
   Row top_{};
   bool top_open_ = false;  // the rows are still as high as top_
   Levels before_top_{};
-  std::array<Row, kLevels> after_top_{};
-  int after_top_count_ = 0;
+  Levels after_top_{};
+  std::uint64_t after_top_rows_ = 0;  // the rows after top_ so far
   double first_t_ = 0, last_t_ = 0;
   std::uint64_t rows_ = 0;
   bool non_finite_ = false;

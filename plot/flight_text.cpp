@@ -161,8 +161,8 @@ std::string run_heading(const Run& run) {
 }
 
 std::string order_text(double dt1, double e1, double dt2, double e2) {
-  const double order = observed_order(dt1, e1, dt2, e2);
   if (order_in_rounding(dt1, e1, dt2, e2)) return std::string(texts::kOrderRounding);
+  const double order = observed_order(dt1, e1, dt2, e2);
   return std::isfinite(order) ? number_text::fixed(order, 2) : std::string(texts::kOrderUndefined);
 }
 
@@ -172,12 +172,18 @@ std::string order_line(double dt1, double e1, double dt2, double e2) {
                               {"order", order_text(dt1, e1, dt2, e2)}});
 }
 
+std::string estimated_order_text(double dt1, double e1, double dt2, double e2, double finest) {
+  if (order_in_rounding(dt1, e1, dt2, e2)) return std::string(texts::kOrderRounding);
+  const double order = estimated_order(dt1, e1, dt2, e2, finest);
+  return std::isfinite(order) ? number_text::fixed(order, 2) : std::string(texts::kOrderUndefined);
+}
+
 std::string estimate_order_line(std::size_t problem, double dt1, double e1, double dt2,
-                                double e2) {
+                                double e2, double finest) {
   return fill(texts::kOrderOf, {{"n", std::to_string(trajectory::kProblems[problem].number)},
                                 {"dt1", step_text(dt1)},
                                 {"dt2", step_text(dt2)},
-                                {"order", order_text(dt1, e1, dt2, e2)}});
+                                {"order", estimated_order_text(dt1, e1, dt2, e2, finest)}});
 }
 
 }  // namespace plot

@@ -43,11 +43,13 @@ std::string run_heading(const Run& run);
 // The observed order between two runs, log(e1/e2)/log(dt1/dt2), as its line;
 // not told where the rounding of the tables could change it.
 std::string order_line(double dt1, double e1, double dt2, double e2);
-// The same for the estimated errors of `problem` (from 0).
+// The same for the errors of `problem` (from 0) estimated against the run
+// of the step `finest` (estimated_order).
 std::string estimate_order_line(std::size_t problem, double dt1, double e1, double dt2,
-                                double e2);
+                                double e2, double finest);
 // Just the order, or why there is none.
 std::string order_text(double dt1, double e1, double dt2, double e2);
+std::string estimated_order_text(double dt1, double e1, double dt2, double e2, double finest);
 
 // A step as a person types it: "0,000001", "0,0025", "0,1".
 std::string step_text(double dt);

@@ -140,7 +140,7 @@ void say_summary(const std::vector<plot::Run>& runs) {
         say(console::Stream::kOut,
             plot::estimate_order_line(i, plot::run_step(*previous),
                                       previous->estimates[i]->largest, plot::run_step(run),
-                                      run.estimates[i]->largest));
+                                      run.estimates[i]->largest, run.finest_dt));
       }
       previous = &run;
     }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "csv_export.h"
@@ -74,6 +75,118 @@ TEST(FlightAnalysis, EveryWayATableEnds) {
   EXPECT_EQ(s3.end, plot::TableEnd::kLanded);
   EXPECT_NEAR(s3.flight_time, 10 / 4.9, 1e-12);
   EXPECT_NEAR(s3.range, 30 / 4.9, 1e-12);
+}
+
+// ---- Against the closed forms, at every step -----------------------------
+
+constexpr double kG = 9.80665;  // the tables' g
+
+// A flight with linear drag k (none at k = 0), and its true landing and
+// apex from the closed forms: x = vx0*tau*(1 - e^(-t/tau)),
+// y = tau*(vy0 + g*tau)*(1 - e^(-t/tau)) - g*tau*t, tau = m/k.
+struct Flight {
+  const char* what;
+  double mass, speed, degrees, k;
+  double min_dt;     // the finest step tried
+  double fine_from;  // the step from which the rows tell the apex
+  double tolerance;  // of the landing and the apex from there down, relative
+
+  [[nodiscard]] double vx0() const { return speed * std::cos(degrees * 3.141592653589793 / 180); }
+  [[nodiscard]] double vy0() const { return speed * std::sin(degrees * 3.141592653589793 / 180); }
+  [[nodiscard]] std::pair<double, double> at(double t) const {
+    if (k == 0) return {vx0() * t, vy0() * t - kG * t * t / 2};
+    const double tau = mass / k;
+    const double decay = -std::expm1(-t / tau);
+    return {vx0() * tau * decay, tau * (vy0() + kG * tau) * decay - kG * tau * t};
+  }
+  [[nodiscard]] double apex_t() const {
+    if (k == 0) return vy0() / kG;
+    const double tau = mass / k;
+    return tau * std::log1p(vy0() / (kG * tau));
+  }
+  // y = 0 after the apex, by bisection.
+  [[nodiscard]] double landing_t() const {
+    if (k == 0) return 2 * vy0() / kG;
+    double lo = apex_t(), hi = lo;
+    while (at(hi).second > 0) hi *= 2;
+    for (int i = 0; i < 200; ++i) {
+      const double mid = (lo + hi) / 2;
+      (at(mid).second > 0 ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+  }
+};
+
+// The rows of the flight's table as the program prints them and the reader
+// reads them back: t the running sum of dt, every number rounded to the
+// fifth decimal, every point above -1e-10 m.
+plot::FlightSummary tabulated(const Flight& f, double dt) {
+  auto printed = [](double v) { return std::nearbyint(v * 1e5) / 1e5; };
+  plot::FlightAnalysis analysis;
+  for (double t = 0;; t += dt) {
+    const auto [x, y] = f.at(t);
+    if (!(y > -1e-10)) break;
+    analysis.add(printed(t), printed(x), printed(y));
+  }
+  return analysis.finish(false);
+}
+
+double relative(double value, double truth) { return std::fabs(value - truth) / std::fabs(truth); }
+
+// Landing and apex of the drag-free and the exact linear-drag tables from
+// dt 0,5 to 1e-7: from dt 0,01 down within 1e-4 of the truth (1e-3 for the
+// strongly damped flights, whose apex comes a few hundredths of a second
+// after the launch: there from dt 0,001), and so the drag-free parabola at
+// every step; above that the landing within 1 % where the table has ten
+// rows, and the apex within 1 %, or honestly between two rows that hold it.
+TEST(FlightAnalysis, LandingAndApexOfExactTablesAtEveryStep) {
+  const Flight flights[] = {
+      {"drag-free, the example", 1, 20, 45, 0, 1e-6, 0.5, 1e-4},
+      {"drag-free, short", 1, 5, 45, 0, 1e-7, 0.5, 1e-4},
+      {"linear drag, the example", 1, 20, 45, 0.1, 1e-6, 0.01, 1e-4},
+      {"linear drag, short", 1, 5, 45, 0.1, 1e-7, 0.01, 1e-4},
+      {"slow descent at terminal speed", 1, 20, 80, 5, 1e-6, 0.01, 1e-3},
+      {"strongly damped", 0.1, 14, 60, 5, 1e-6, 1e-3, 1e-3},
+  };
+  const double steps[] = {0.5, 0.2, 0.1, 0.05, 0.01, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
+  for (const Flight& f : flights) {
+    const double flight = f.landing_t();
+    const double range = f.at(flight).first;
+    const double apex_t = f.apex_t();
+    const double apex_y = f.at(apex_t).second;
+    for (const double dt : steps) {
+      if (dt < f.min_dt * 0.99) continue;
+      SCOPED_TRACE(std::string(f.what) + ", dt " + std::to_string(dt));
+      const plot::FlightSummary s = tabulated(f, dt);
+      EXPECT_NEAR(s.dt, dt, 1e-15);
+      if (s.rows < 3) {
+        EXPECT_GT(2 * dt, flight);
+        continue;
+      }
+      ASSERT_EQ(s.end, plot::TableEnd::kLanded);
+      const bool fine = dt <= f.fine_from;
+      const double tolerance = fine ? f.tolerance : 1e-2;
+      // The landing is within two steps of the last row, and so within 1 %
+      // of the flight where it has ten rows or more.
+      const double last_row = static_cast<double>(s.rows - 1) * dt;
+      EXPECT_GE(s.flight_time, last_row - 1e-9);
+      EXPECT_LE(s.flight_time, last_row + 2 * dt);
+      if (fine || s.rows >= 10) {
+        EXPECT_LT(relative(s.flight_time, flight), tolerance) << s.flight_time;
+        EXPECT_LT(relative(s.range, range), tolerance) << s.range;
+      }
+      if (s.apex_between) {
+        EXPECT_FALSE(fine);
+        EXPECT_LE(s.apex_from, apex_t);
+        EXPECT_GE(s.apex_to, apex_t);
+        EXPECT_LE(s.apex_y, apex_y + 1e-5);
+      } else {
+        const double apex_tolerance = tolerance;
+        EXPECT_LT(relative(s.apex_t, apex_t), apex_tolerance) << s.apex_t << " " << apex_t;
+        EXPECT_LT(relative(s.apex_y, apex_y), apex_tolerance) << s.apex_y << " " << apex_y;
+      }
+    }
+  }
 }
 
 // Problem 2 against problem 3 on their shared grid: the largest distance,

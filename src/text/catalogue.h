@@ -333,8 +333,8 @@ inline constexpr Text kEstimate =
 inline constexpr Text kEstimateFinest =
     "Задача {n}: это самый мелкий шаг, с ним сравниваются остальные запуски";
 inline constexpr Text kOrderOf =
-    "Наблюдаемый порядок задачи {n} (оценка по самому мелкому шагу) между dt = {dt1} и {dt2} с: "
-    "{order}.\n";
+    "Наблюдаемый порядок задачи {n} (по оценкам ошибки от самого мелкого шага) между dt = {dt1} "
+    "и {dt2} с: {order}.\n";
 inline constexpr Text kRunHeading = "Папка {dir}";
 inline constexpr Text kRunHeadingStep = "Папка {dir}, dt = {dt} с";
 inline constexpr Text kRunHeadingLine = "{heading}:\n";
