@@ -368,7 +368,7 @@ inline constexpr Text kAxisError = "наибольшее расстояние, �
 inline constexpr Text kConvergenceAgainstExact =
     "задача {verlet} против задачи {exact}: наклон {slope}";
 inline constexpr Text kConvergenceAgainstFinest =
-    "задача {n} против самого мелкого шага (оценка): наклон {slope}";
+    "задача {n} против самого мелкого шага dt = {finest} с (оценка): порядок {order}";
 
 // The spreadsheet's header.
 inline constexpr Text kCsvRun = "{run}: {column}";
