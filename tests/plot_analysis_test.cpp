@@ -11,9 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "convergence.h"
 #include "csv_export.h"
 #include "flight_analysis.h"
+#include "flight_text.h"
 #include "plot_options.h"
+#include "svg_chart.h"
 #include "table_curve.h"
 #include "test_support.h"
 #include "trajectory_problems.h"
@@ -187,6 +190,98 @@ TEST(FlightAnalysis, LandingAndApexOfExactTablesAtEveryStep) {
       }
     }
   }
+}
+
+// A table that stops descending a step above the ground, as every table
+// does, lands; one that stops higher up is in the air.
+TEST(FlightAnalysis, OnlyATableThatStopsAboveTheGroundEndsInTheAir) {
+  const Flight f{"linear drag, the example", 1, 20, 45, 0.1, 0, 0, 0};
+  const double dt = 1e-4;
+  plot::FlightAnalysis whole, stopped;
+  auto printed = [](double v) { return std::nearbyint(v * 1e5) / 1e5; };
+  for (double t = 0;; t += dt) {
+    const auto [x, y] = f.at(t);
+    if (!(y > -1e-10)) break;
+    whole.add(printed(t), printed(x), printed(y));
+    if (y > 0.5 || x < 10) stopped.add(printed(t), printed(x), printed(y));
+  }
+  EXPECT_EQ(whole.finish(false).end, plot::TableEnd::kLanded);
+  EXPECT_EQ(stopped.finish(false).end, plot::TableEnd::kInFlight);
+  EXPECT_EQ(stopped.finish(true).end, plot::TableEnd::kCut);
+}
+
+// The step of a table as it was typed, from its times however they
+// repeat: the benchmark's 2 884 193 rows at dt 0,000001 end at t = 2,88419.
+TEST(FlightText, TheStepAsItWasTyped) {
+  const double rows = 2884193;
+  EXPECT_EQ(plot::typed_step(2.88419 / (rows - 1), 1e-5 / (rows - 1)), 1e-6);
+  EXPECT_EQ(plot::step_text(1e-6), "0,000001");
+  EXPECT_EQ(plot::step_text(1e-7), "0,0000001");
+  EXPECT_EQ(plot::step_text(0.0025), "0,0025");
+  EXPECT_EQ(plot::step_text(0.1), "0,1");
+  // 28 rows of 0,1 s and a step typed with more digits than they tell.
+  EXPECT_EQ(plot::typed_step(2.8 / 28, 1e-5 / 28), 0.1);
+  EXPECT_NEAR(plot::typed_step(0.0123456789, 1e-9), 0.0123456789, 1e-9);
+}
+
+// Errors e = C*|dt^p - finest^p| against the finest run: the order is p.
+TEST(Convergence, TheOrderOfErrorsAgainstTheFinestRun) {
+  for (const double p : {0.5, 1.0, 2.0}) {
+    const double finest = 0.0025;
+    auto e = [&](double dt) { return 3 * (std::pow(dt, p) - std::pow(finest, p)); };
+    EXPECT_NEAR(plot::estimated_order(0.01, e(0.01), 0.005, e(0.005), finest), p, 1e-9);
+    EXPECT_NEAR(plot::estimated_order(0.005, e(0.005), 0.01, e(0.01), finest), p, 1e-9);
+  }
+  // Errors of the order of the tables' rounding tell no order.
+  EXPECT_TRUE(plot::order_in_rounding(1e-5, 1.8e-4, 1e-6, 2.2e-5));
+  EXPECT_FALSE(plot::order_in_rounding(0.01, 0.171, 0.005, 0.0858));
+}
+
+// The example at three steps, tabulated by the program: problem 2 against
+// problem 3, and problem 4 against the finest run, are of the first order,
+// as the scheme is written, in the summary and in the picture.
+TEST(Convergence, TheExampleAtThreeStepsIsOfTheFirstOrder) {
+  const fs::path dir = test_support::make_work_dir("plot_convergence_test_");
+  const fs::path before = fs::current_path();
+  std::vector<plot::Run> runs;
+  const trajectory::VerletPair pair = trajectory::verlet_pair().value();
+  for (const double dt : {0.01, 0.005, 0.0025}) {
+    const fs::path run_dir = dir / std::to_string(runs.size());
+    fs::create_directory(run_dir);
+    fs::current_path(run_dir);
+    const trajectory::Inputs in{1, 20, 3.141592653589793 / 4, 0.1, 0.01, dt};
+    plot::Run run;
+    for (std::size_t i = 0; i < trajectory::kProblems.size(); ++i) {
+      const trajectory::Problem& p = trajectory::kProblems[i];
+      (void)p.tabulate(p, in, {});
+      run.curves[i] = plot::read_curve(p, p.file_name).curve;
+    }
+    run.deviation = plot::verlet_deviation(pair, pair.verlet->file_name, pair.exact->file_name);
+    fs::current_path(before);
+    ASSERT_TRUE(run.deviation.has_value());
+    runs.push_back(std::move(run));
+  }
+  fs::remove_all(dir);
+  plot::estimate_errors(runs);
+  const std::vector<std::size_t> estimated = plot::estimated_problems();
+  ASSERT_EQ(estimated, std::vector<std::size_t>{3});
+  EXPECT_TRUE(runs[2].finest);
+  for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
+    const double dt1 = plot::run_step(runs[r]);
+    const double dt2 = plot::run_step(runs[r + 1]);
+    EXPECT_NEAR(plot::observed_order(dt1, runs[r].deviation->largest, dt2,
+                                     runs[r + 1].deviation->largest),
+                1, 0.05);
+    ASSERT_TRUE(runs[r].estimates[3].has_value());
+  }
+  EXPECT_NEAR(plot::estimated_order(0.01, runs[0].estimates[3]->largest, 0.005,
+                                    runs[1].estimates[3]->largest, 0.0025),
+              1, 0.05);
+  const std::string svg = plot::render_svg(runs);
+  EXPECT_NE(svg.find("id=\"convergence1\""), std::string::npos);
+  EXPECT_NE(svg.find("id=\"convergence2\""), std::string::npos);
+  EXPECT_TRUE(svg.find("наклон 1,0") != std::string::npos ||
+              svg.find("наклон 0,9") != std::string::npos);
 }
 
 // Problem 2 against problem 3 on their shared grid: the largest distance,
