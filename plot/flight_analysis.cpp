@@ -198,8 +198,8 @@ void FlightAnalysis::add(double t, double x, double y) {
   } else {
     if (top_open_) {
       // The levels end at top_, the row before this one.
-      const auto used = std::min<std::size_t>(static_cast<std::size_t>(std::bit_width(rows_)),
-                                              kLevels);
+      const auto used =
+          std::min<std::size_t>(static_cast<std::size_t>(std::bit_width(rows_)), kLevels);
       std::copy_n(trail_.begin(), used, before_top_.begin());
       top_open_ = false;
     }
@@ -252,7 +252,8 @@ void FlightAnalysis::apex(FlightSummary& s) const {
                                            : std::array<Node, 4>{node(before2_highest_), a, b, c};
       const Cubic cubic = Cubic::through_nodes(four, &Node::y);
       const double t = cubic_vertex(cubic, v.t, a.t, c.t);
-      agree = std::isfinite(t) && std::fabs(t - v.t) <= kApexAgreement * std::fabs(v.t - first_t_) &&
+      agree = std::isfinite(t) &&
+              std::fabs(t - v.t) <= kApexAgreement * std::fabs(v.t - first_t_) &&
               std::fabs(cubic.at(t) - v.y) <= kApexAgreement * std::fabs(v.y);
     }
     if (!agree) {

@@ -167,9 +167,9 @@ std::string order_text(double dt1, double e1, double dt2, double e2) {
 }
 
 std::string order_line(double dt1, double e1, double dt2, double e2) {
-  return fill(texts::kOrder, {{"dt1", step_text(dt1)},
-                              {"dt2", step_text(dt2)},
-                              {"order", order_text(dt1, e1, dt2, e2)}});
+  return fill(
+      texts::kOrder,
+      {{"dt1", step_text(dt1)}, {"dt2", step_text(dt2)}, {"order", order_text(dt1, e1, dt2, e2)}});
 }
 
 std::string estimated_order_text(double dt1, double e1, double dt2, double e2, double finest) {
@@ -178,8 +178,8 @@ std::string estimated_order_text(double dt1, double e1, double dt2, double e2, d
   return std::isfinite(order) ? number_text::fixed(order, 2) : std::string(texts::kOrderUndefined);
 }
 
-std::string estimate_order_line(std::size_t problem, double dt1, double e1, double dt2,
-                                double e2, double finest) {
+std::string estimate_order_line(std::size_t problem, double dt1, double e1, double dt2, double e2,
+                                double finest) {
   return fill(texts::kOrderOf, {{"n", std::to_string(trajectory::kProblems[problem].number)},
                                 {"dt1", step_text(dt1)},
                                 {"dt2", step_text(dt2)},

@@ -45,8 +45,8 @@ std::string run_heading(const Run& run);
 std::string order_line(double dt1, double e1, double dt2, double e2);
 // The same for the errors of `problem` (from 0) estimated against the run
 // of the step `finest` (estimated_order).
-std::string estimate_order_line(std::size_t problem, double dt1, double e1, double dt2,
-                                double e2, double finest);
+std::string estimate_order_line(std::size_t problem, double dt1, double e1, double dt2, double e2,
+                                double finest);
 // Just the order, or why there is none.
 std::string order_text(double dt1, double e1, double dt2, double e2);
 std::string estimated_order_text(double dt1, double e1, double dt2, double e2, double finest);

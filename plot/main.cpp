@@ -138,9 +138,9 @@ void say_summary(const std::vector<plot::Run>& runs) {
       if (!run.estimates[i]) continue;
       if (previous != nullptr && plot::run_step(*previous) != plot::run_step(run)) {
         say(console::Stream::kOut,
-            plot::estimate_order_line(i, plot::run_step(*previous),
-                                      previous->estimates[i]->largest, plot::run_step(run),
-                                      run.estimates[i]->largest, run.finest_dt));
+            plot::estimate_order_line(i, plot::run_step(*previous), previous->estimates[i]->largest,
+                                      plot::run_step(run), run.estimates[i]->largest,
+                                      run.finest_dt));
       }
       previous = &run;
     }
@@ -217,17 +217,16 @@ std::string mixed_steps(const plot::Run& run, const std::optional<fs::path>& dir
   std::vector<std::string> others;
   for (std::size_t i = 0; shared && i < curves.size(); ++i) {
     if (!timed(i) || plot::same_grid(*curves[*shared], *curves[i])) continue;
-    others.push_back(fill(texts::kTableStep,
-                          {{"file", kProblems[i].file_name},
-                           {"dt", plot::step_text(plot::grid_step(*curves[i]))}}));
+    others.push_back(fill(
+        texts::kTableStep,
+        {{"file", kProblems[i].file_name}, {"dt", plot::step_text(plot::grid_step(*curves[i]))}}));
   }
   if (others.empty()) return {};
   const std::string folder =
       dir ? fill(texts::kInFolder, {{"dir", run.label}}) : std::string(texts::kInCurrentFolder);
-  return fill(texts::kMixedSteps,
-              {{"folder", folder},
-               {"tables", listed(others)},
-               {"dt", plot::step_text(plot::grid_step(*curves[*shared]))}});
+  return fill(texts::kMixedSteps, {{"folder", folder},
+                                   {"tables", listed(others)},
+                                   {"dt", plot::step_text(plot::grid_step(*curves[*shared]))}});
 }
 
 // Everything trajectory-plot does; its exit status.

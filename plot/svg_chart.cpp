@@ -390,16 +390,18 @@ std::vector<Series> convergence_series(const std::vector<Run>& runs) {
       const double dt = run_step(run);
       if (!run.deviation || !(dt > 0) || !(run.deviation->largest > 0)) continue;
       a.points.emplace_back(dt, run.deviation->largest);
-      if (!within_rounding(run.deviation->largest)) measured.emplace_back(dt, run.deviation->largest);
+      if (!within_rounding(run.deviation->largest))
+        measured.emplace_back(dt, run.deviation->largest);
     }
     const double slope = loglog_slope(measured);
     const std::string slope_text = std::isfinite(slope) ? number_text::fixed(slope, 2)
                                    : measured.size() < a.points.size()
                                        ? std::string(texts::kOrderRounding)
                                        : std::string(texts::kOrderUndefined);
-    a.label = fill(texts::kConvergenceAgainstExact, {{"verlet", std::to_string(pair->verlet->number)},
-                                                      {"exact", std::to_string(pair->exact->number)},
-                                                      {"slope", slope_text}});
+    a.label =
+        fill(texts::kConvergenceAgainstExact, {{"verlet", std::to_string(pair->verlet->number)},
+                                               {"exact", std::to_string(pair->exact->number)},
+                                               {"slope", slope_text}});
     all.push_back(std::move(a));
   }
   for (const std::size_t i : estimated_problems()) {
@@ -415,14 +417,13 @@ std::vector<Series> convergence_series(const std::vector<Run>& runs) {
     // The order from the two finest of the estimated runs.
     std::vector<std::pair<double, double>> sorted = b.points;
     std::sort(sorted.begin(), sorted.end());
-    const std::string order =
-        sorted.size() >= 2 ? estimated_order_text(sorted[1].first, sorted[1].second,
-                                                  sorted[0].first, sorted[0].second, finest)
-                           : std::string(texts::kOrderUndefined);
-    b.label = fill(texts::kConvergenceAgainstFinest,
-                   {{"n", std::to_string(kProblems[i].number)},
-                    {"finest", step_text(finest)},
-                    {"order", order}});
+    const std::string order = sorted.size() >= 2
+                                  ? estimated_order_text(sorted[1].first, sorted[1].second,
+                                                         sorted[0].first, sorted[0].second, finest)
+                                  : std::string(texts::kOrderUndefined);
+    b.label = fill(texts::kConvergenceAgainstFinest, {{"n", std::to_string(kProblems[i].number)},
+                                                      {"finest", step_text(finest)},
+                                                      {"order", order}});
     all.push_back(std::move(b));
   }
   const bool any = std::any_of(all.begin(), all.end(),
@@ -452,8 +453,8 @@ Panel convergence_panel(const std::vector<Series>& series, double top) {
   // Room above for the series' names.
   y1 += y_pad + (y1 - y0 + y_pad) * 0.35;
   const double width = kWidth - kLeft - kRight;
-  return Panel{kLeft, top, width,  kConvergenceHeight, x0, x1, y0, y1, width / (x1 - x0),
-               kConvergenceHeight / (y1 - y0)};
+  return Panel{kLeft, top, width, kConvergenceHeight, x0,
+               x1,    y0,  y1,    width / (x1 - x0),  kConvergenceHeight / (y1 - y0)};
 }
 
 // The powers of ten, and where the panel spans less than two decades their
@@ -486,11 +487,10 @@ std::string convergence_svg(const std::vector<Series>& series, const Panel& pane
                             {"y1", number(panel.top)},
                             {"x2", number(panel.sx(v))},
                             {"y2", number(panel.bottom())}});
-    labels += element("text",
-                      {{"x", number(panel.sx(v))},
-                       {"y", number(panel.bottom() + 20)},
-                       {"text-anchor", "middle"}},
-                      tick_label(v));
+    labels += element(
+        "text",
+        {{"x", number(panel.sx(v))}, {"y", number(panel.bottom() + 20)}, {"text-anchor", "middle"}},
+        tick_label(v));
   }
   for (const double v : log_ticks(panel.y0, panel.y1)) {
     svg += element("line", {{"x1", number(panel.left)},
@@ -498,7 +498,8 @@ std::string convergence_svg(const std::vector<Series>& series, const Panel& pane
                             {"x2", number(panel.left + panel.width)},
                             {"y2", number(panel.sy(v))}});
     labels += element(
-        "text", {{"x", number(panel.left - 8)}, {"y", number(panel.sy(v) + 5)}, {"text-anchor", "end"}},
+        "text",
+        {{"x", number(panel.left - 8)}, {"y", number(panel.sy(v) + 5)}, {"text-anchor", "end"}},
         tick_label(v));
   }
   svg += "</g>\n";
@@ -520,10 +521,9 @@ std::string convergence_svg(const std::vector<Series>& series, const Panel& pane
       points += number(panel.sx(std::log10(dt))) + "," + number(panel.sy(std::log10(e))) + " ";
     }
     svg += open_tag("g", {{"id", "convergence" + std::to_string(k + 1)}});
-    svg += element("polyline", {{"fill", "none"},
-                                {"stroke", one.colour},
-                                {"stroke-width", "2"},
-                                {"points", points}});
+    svg += element(
+        "polyline",
+        {{"fill", "none"}, {"stroke", one.colour}, {"stroke-width", "2"}, {"points", points}});
     for (const auto& [dt, e] : sorted) {
       svg += element("circle", {{"cx", number(panel.sx(std::log10(dt)))},
                                 {"cy", number(panel.sy(std::log10(e)))},
@@ -536,7 +536,8 @@ std::string convergence_svg(const std::vector<Series>& series, const Panel& pane
                             {"y2", number(label_y - 5)},
                             {"stroke", one.colour},
                             {"stroke-width", "2.5"}});
-    svg += element("text", {{"x", number(panel.left + 48)}, {"y", number(label_y)}, {"font-size", "12"}},
+    svg += element("text",
+                   {{"x", number(panel.left + 48)}, {"y", number(label_y)}, {"font-size", "12"}},
                    one.label);
     svg += "</g>\n";
     label_y += 18;
@@ -708,8 +709,9 @@ std::string curves_svg(const std::vector<Run>& runs, const Panel& panel) {
       svg += open_tag("g", {{"id", "curve" + std::to_string(r + 1) + "_" + std::to_string(i + 1)},
                             {"clip-path", "url(#plot)"}});
       const FlightSummary& s = curve->summary;
-      std::string points =
-          panel.points(curve->points, [](const Point& q) { return std::pair{q.x, q.y}; });
+      std::string points = panel.points(curve->points, [](const Point& q) {
+        return std::pair{q.x, q.y};
+      });
       // The curve goes on to where the body lands, and a tick marks it.
       if (landed(*curve)) points += number(panel.sx(s.range)) + "," + number(panel.sy(0)) + " ";
       svg += element("polyline", {{"fill", "none"},
@@ -770,9 +772,9 @@ std::string render_svg(const std::vector<Run>& runs) {
   const std::vector<Series> series = convergence_series(runs);
   const double above_convergence = deviation ? deviation->bottom() : main.bottom();
   const std::optional<Panel> convergence =
-      series.empty() ? std::nullopt
-                     : std::optional<Panel>(
-                           convergence_panel(series, above_convergence + kAxisSpace + 40));
+      series.empty()
+          ? std::nullopt
+          : std::optional<Panel>(convergence_panel(series, above_convergence + kAxisSpace + 40));
   const std::vector<LegendLine> lines = legend(runs);
   const double legend_top =
       (convergence ? convergence->bottom() : above_convergence) + kAxisSpace + 20;

@@ -269,9 +269,9 @@ TEST(Convergence, TheExampleAtThreeStepsIsOfTheFirstOrder) {
   for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
     const double dt1 = plot::run_step(runs[r]);
     const double dt2 = plot::run_step(runs[r + 1]);
-    EXPECT_NEAR(plot::observed_order(dt1, runs[r].deviation->largest, dt2,
-                                     runs[r + 1].deviation->largest),
-                1, 0.05);
+    EXPECT_NEAR(
+        plot::observed_order(dt1, runs[r].deviation->largest, dt2, runs[r + 1].deviation->largest),
+        1, 0.05);
     ASSERT_TRUE(runs[r].estimates[3].has_value());
   }
   EXPECT_NEAR(plot::estimated_order(0.01, runs[0].estimates[3]->largest, 0.005,
