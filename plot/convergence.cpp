@@ -21,9 +21,9 @@ double time_of(const Curve& curve, const Point& p) {
 // at the same times, up to the end of the shorter one.
 std::optional<Deviation> against(const Curve& coarse, const Curve& fine) {
   if (coarse.points.size() < 2 || fine.points.size() < 2) return std::nullopt;
-  std::vector<double> fine_t;
-  fine_t.reserve(fine.points.size());
-  for (const Point& p : fine.points) fine_t.push_back(time_of(fine, p));
+  std::vector<double> fine_t(fine.points.size());
+  std::transform(fine.points.begin(), fine.points.end(), fine_t.begin(),
+                 [&fine](const Point& p) { return time_of(fine, p); });
   Deviation d;
   bool any = false;
   for (const Point& p : coarse.points) {

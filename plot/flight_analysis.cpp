@@ -396,7 +396,7 @@ FlightSummary FlightAnalysis::finish(bool cut) const {
   s.rows = rows_;
   s.last_t = last_t_;
   if (rows_ > 1) {
-    const double spans = static_cast<double>(rows_ - 1);
+    const auto spans = static_cast<double>(rows_ - 1);
     // Both ends are within half a unit of the fifth decimal.
     s.dt = typed_step((last_t_ - first_t_) / spans, kUnit / spans);
   }

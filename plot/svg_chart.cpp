@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -436,7 +438,8 @@ constexpr double kConvergenceHeight = 240;
 
 // The log-log panel: log10 of dt across, log10 of the error up.
 Panel convergence_panel(const std::vector<Series>& series, double top) {
-  double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  double x0 = kNone, x1 = -kNone, y0 = kNone, y1 = -kNone;
   for (const Series& one : series) {
     for (const auto& [dt, e] : one.points) {
       x0 = std::min(x0, std::log10(dt));
@@ -462,10 +465,12 @@ Panel convergence_panel(const std::vector<Series>& series, double top) {
 std::vector<double> log_ticks(double from, double to) {
   std::vector<double> values;
   const bool dense = to - from < 2;
-  for (double k = std::floor(from); k <= std::ceil(to); ++k) {
+  const auto first = static_cast<long long>(std::floor(from));
+  const auto last = static_cast<long long>(std::ceil(to));
+  for (long long k = first; k <= last; ++k) {
     for (const double m : {1.0, 2.0, 5.0}) {
       if (m != 1 && !dense) continue;
-      const double v = k + std::log10(m);
+      const double v = static_cast<double>(k) + std::log10(m);
       if (v >= from && v <= to) values.push_back(v);
     }
   }
@@ -621,9 +626,10 @@ std::vector<LegendLine> legend(const std::vector<Run>& runs) {
       }
     }
   }
-  for (std::string& order : order_lines(runs)) {
-    lines.push_back({.kind = LegendLine::Kind::kDeviation, .text = std::move(order)});
-  }
+  std::vector<std::string> orders = order_lines(runs);
+  std::transform(orders.begin(), orders.end(), std::back_inserter(lines), [](std::string& order) {
+    return LegendLine{.kind = LegendLine::Kind::kDeviation, .text = std::move(order)};
+  });
   lines.push_back({.kind = LegendLine::Kind::kNote, .text = std::string(texts::kLegendNote)});
   return lines;
 }

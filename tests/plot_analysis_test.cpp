@@ -126,10 +126,12 @@ struct Flight {
 plot::FlightSummary tabulated(const Flight& f, double dt) {
   auto printed = [](double v) { return std::nearbyint(v * 1e5) / 1e5; };
   plot::FlightAnalysis analysis;
-  for (double t = 0;; t += dt) {
+  double t = 0;
+  for (;;) {
     const auto [x, y] = f.at(t);
     if (!(y > -1e-10)) break;
     analysis.add(printed(t), printed(x), printed(y));
+    t += dt;
   }
   return analysis.finish(false);
 }
@@ -199,11 +201,13 @@ TEST(FlightAnalysis, OnlyATableThatStopsAboveTheGroundEndsInTheAir) {
   const double dt = 1e-4;
   plot::FlightAnalysis whole, stopped;
   auto printed = [](double v) { return std::nearbyint(v * 1e5) / 1e5; };
-  for (double t = 0;; t += dt) {
+  double t = 0;
+  for (;;) {
     const auto [x, y] = f.at(t);
     if (!(y > -1e-10)) break;
     whole.add(printed(t), printed(x), printed(y));
     if (y > 0.5 || x < 10) stopped.add(printed(t), printed(x), printed(y));
+    t += dt;
   }
   EXPECT_EQ(whole.finish(false).end, plot::TableEnd::kLanded);
   EXPECT_EQ(stopped.finish(false).end, plot::TableEnd::kInFlight);

@@ -343,10 +343,11 @@ TEST(SvgChart, CurvesEndAtTheirLandingPoints) {
     EXPECT_EQ(last.substr(0, last.find(',')), tick_x) << i;
     // The ground line of the trajectories is at y = sy(0).
     const std::string ground_y = last.substr(last.find(',') + 1);
-    EXPECT_NE(
-        svg.find("y1=\"" + ground_y + "\" x2=\"1060.00\" y2=\"" + ground_y + "\" stroke=\"#444\""),
-        std::string::npos)
-        << i;
+    std::string line = "y1=\"" + ground_y;
+    line += "\" x2=\"1060.00\" y2=\"";
+    line += ground_y;
+    line += "\" stroke=\"#444\"";
+    EXPECT_NE(svg.find(line), std::string::npos) << i;
   }
 }
 
