@@ -8,9 +8,10 @@
 // dt the step that the whole table's times allow (the shortest decimal
 // within their rounding, as it was typed).  Where neighbouring rows tell too
 // little, rows further apart are used: the analysis keeps, besides the last
-// rows, the rows at indices that are multiples of 1, 2, 4, 8, ... before the
-// end and before the highest row, and those 1, 2, 4, 8, ... rows after it,
-// so memory stays bounded however long the table.
+// rows, the newest rows at indices that are multiples of 1, 2, 4, 8, ...
+// (also as they were at the highest row) and the rows after the highest at
+// those distances, a few dozen of each, so memory stays bounded however long
+// the table.
 //
 // The landing is where y reaches 0 on the parabola in t through the last
 // row and two rows before it (the last three where their heights differ by
