@@ -1,9 +1,13 @@
 #include "flight_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
+#include <system_error>
 
 #include "catalogue.h"
+#include "convergence.h"
 #include "number_text.h"
 #include "table_curve.h"
 #include "template_fill.h"
@@ -17,14 +21,38 @@ using template_fill::fill;
 // The summary's numbers: three decimals.
 std::string value(double v) { return number_text::fixed(v, 3); }
 
-// A step: six significant digits.
-std::string step_text(double dt) { return number_text::significant(dt, 6); }
+// A distance between tables: three decimals and a fourth as they always
+// were; below a millimetre, three significant digits.
+std::string distance_text(double d) {
+  if (d >= 1e-3 || !(d > 0) || !std::isfinite(d)) return number_text::fixed(d, 4);
+  return number_text::fixed(d, 2 - static_cast<int>(std::floor(std::log10(d))));
+}
+
+std::string apex_text(const FlightSummary& s, bool brief) {
+  if (s.apex_between) {
+    return fill(brief ? texts::kApexBetweenBrief : texts::kApexBetween,
+                {{"y", value(s.apex_y)}, {"from", value(s.apex_from)}, {"to", value(s.apex_to)}});
+  }
+  return fill(brief ? texts::kApexBrief : texts::kApex,
+              {{"y", value(s.apex_y)}, {"t", value(s.apex_t)}});
+}
 
 }  // namespace
 
+std::string step_text(double dt) {
+  if (!std::isfinite(dt) || dt == 0 || std::fabs(dt) >= 1e15 || std::fabs(dt) < 1e-15) {
+    return number_text::significant(dt, 6);
+  }
+  // The shortest digits that are this double, written out in full.
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, dt, std::chars_format::fixed);
+  std::string s(text, result.ec == std::errc{} ? result.ptr : text);
+  if (const auto point = s.find('.'); point != std::string::npos) s[point] = ',';
+  return s;
+}
+
 std::string summary_text(const FlightSummary& s, bool brief) {
-  const std::string apex = fill(brief ? texts::kApexBrief : texts::kApex,
-                                {{"y", value(s.apex_y)}, {"t", value(s.apex_t)}});
+  const std::string apex = apex_text(s, brief);
   const std::string rows = number_text::counted(s.rows, texts::kRows);
   const std::string last = value(s.last_t);
   switch (s.end) {
@@ -60,10 +88,22 @@ std::string model_summary(const trajectory::Problem& problem, const FlightSummar
 
 std::string deviation_text(const Deviation& d) {
   const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair();
-  return fill(texts::kDeviation, {{"verlet", pair ? std::to_string(pair->verlet->number) : ""},
-                                  {"exact", pair ? std::to_string(pair->exact->number) : ""},
-                                  {"distance", number_text::fixed(d.largest, 4)},
-                                  {"t", value(d.largest_t)}});
+  return fill(within_rounding(d.largest) ? texts::kDeviationRounding : texts::kDeviation,
+              {{"verlet", pair ? std::to_string(pair->verlet->number) : ""},
+               {"exact", pair ? std::to_string(pair->exact->number) : ""},
+               {"distance", distance_text(d.largest)},
+               {"t", value(d.largest_t)}});
+}
+
+std::string estimate_text(const Run& run, std::size_t problem) {
+  const std::string n = std::to_string(trajectory::kProblems[problem].number);
+  if (run.finest) return fill(texts::kEstimateFinest, {{"n", n}});
+  const std::optional<Deviation>& d = run.estimates[problem];
+  if (!d) return {};
+  return fill(texts::kEstimate, {{"n", n},
+                                 {"finest", step_text(run.finest_dt)},
+                                 {"distance", distance_text(d->largest)},
+                                 {"t", value(d->largest_t)}});
 }
 
 std::string no_deviation_text(const Run& run) {
@@ -120,13 +160,30 @@ std::string run_heading(const Run& run) {
   return fill(texts::kRunHeading, {{"dir", run.label}});
 }
 
+std::string order_text(double dt1, double e1, double dt2, double e2) {
+  if (order_in_rounding(dt1, e1, dt2, e2)) return std::string(texts::kOrderRounding);
+  const double order = observed_order(dt1, e1, dt2, e2);
+  return std::isfinite(order) ? number_text::fixed(order, 2) : std::string(texts::kOrderUndefined);
+}
+
 std::string order_line(double dt1, double e1, double dt2, double e2) {
-  const double order = std::log(e1 / e2) / std::log(dt1 / dt2);
-  return fill(texts::kOrder,
-              {{"dt1", step_text(dt1)},
-               {"dt2", step_text(dt2)},
-               {"order", std::isfinite(order) ? number_text::fixed(order, 2)
-                                              : std::string(texts::kOrderUndefined)}});
+  return fill(
+      texts::kOrder,
+      {{"dt1", step_text(dt1)}, {"dt2", step_text(dt2)}, {"order", order_text(dt1, e1, dt2, e2)}});
+}
+
+std::string estimated_order_text(double dt1, double e1, double dt2, double e2, double finest) {
+  if (order_in_rounding(dt1, e1, dt2, e2)) return std::string(texts::kOrderRounding);
+  const double order = estimated_order(dt1, e1, dt2, e2, finest);
+  return std::isfinite(order) ? number_text::fixed(order, 2) : std::string(texts::kOrderUndefined);
+}
+
+std::string estimate_order_line(std::size_t problem, double dt1, double e1, double dt2, double e2,
+                                double finest) {
+  return fill(texts::kOrderOf, {{"n", std::to_string(trajectory::kProblems[problem].number)},
+                                {"dt1", step_text(dt1)},
+                                {"dt2", step_text(dt2)},
+                                {"order", estimated_order_text(dt1, e1, dt2, e2, finest)}});
 }
 
 }  // namespace plot

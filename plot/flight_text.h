@@ -21,6 +21,10 @@ std::string model_summary(const trajectory::Problem& problem, const FlightSummar
 // The largest deviation of the Verlet table from the exact one.
 std::string deviation_text(const Deviation& deviation);
 
+// The estimated error of a run's table of `problem` (from 0) against the run
+// of the finest step, or that the run is the finest; empty when it has none.
+std::string estimate_text(const Run& run, std::size_t problem);
+
 // Why the run has no deviation: its Verlet and exact tables are on
 // different time grids (Run::grids_differ), with their steps.
 std::string no_deviation_text(const Run& run);
@@ -36,8 +40,19 @@ std::string shown_name(std::string_view name);
 // "Папка DIR, dt = 0,01 с"; dt of the first table that has one.
 std::string run_heading(const Run& run);
 
-// The observed order between two runs, log(e1/e2)/log(dt1/dt2), as its line.
+// The observed order between two runs, log(e1/e2)/log(dt1/dt2), as its line;
+// not told where the rounding of the tables could change it.
 std::string order_line(double dt1, double e1, double dt2, double e2);
+// The same for the errors of `problem` (from 0) estimated against the run
+// of the step `finest` (estimated_order).
+std::string estimate_order_line(std::size_t problem, double dt1, double e1, double dt2, double e2,
+                                double finest);
+// Just the order, or why there is none.
+std::string order_text(double dt1, double e1, double dt2, double e2);
+std::string estimated_order_text(double dt1, double e1, double dt2, double e2, double finest);
+
+// A step as a person types it: "0,000001", "0,0025", "0,1".
+std::string step_text(double dt);
 
 // The step of a run: that of its first table with more than one row; 0
 // when there is none.

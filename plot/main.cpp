@@ -14,9 +14,9 @@
 #include "catalogue.h"
 #include "command_line.h"
 #include "console.h"
+#include "convergence.h"
 #include "csv_export.h"
 #include "flight_text.h"
-#include "number_text.h"
 #include "platform.h"
 #include "plot_options.h"
 #include "report.h"
@@ -115,6 +115,12 @@ void say_summary(const std::vector<plot::Run>& runs) {
       say(console::Stream::kOut,
           fill(texts::kDeviationLine, {{"indent", indent}, {"deviation", deviation}}));
     }
+    for (const std::size_t i : plot::estimated_problems()) {
+      if (const std::string estimate = plot::estimate_text(run, i); !estimate.empty()) {
+        say(console::Stream::kOut,
+            fill(texts::kDeviationLine, {{"indent", indent}, {"deviation", estimate}}));
+      }
+    }
   }
   for (std::size_t r = 1; r < runs.size(); ++r) {
     const plot::Run& a = runs[r - 1];
@@ -124,6 +130,19 @@ void say_summary(const std::vector<plot::Run>& runs) {
     if (a.deviation && b.deviation && dt_a > 0 && dt_b > 0 && dt_a != dt_b) {
       say(console::Stream::kOut,
           plot::order_line(dt_a, a.deviation->largest, dt_b, b.deviation->largest));
+    }
+  }
+  for (const std::size_t i : plot::estimated_problems()) {
+    const plot::Run* previous = nullptr;
+    for (const plot::Run& run : runs) {
+      if (!run.estimates[i]) continue;
+      if (previous != nullptr && plot::run_step(*previous) != plot::run_step(run)) {
+        say(console::Stream::kOut,
+            plot::estimate_order_line(i, plot::run_step(*previous), previous->estimates[i]->largest,
+                                      plot::run_step(run), run.estimates[i]->largest,
+                                      run.finest_dt));
+      }
+      previous = &run;
     }
   }
 }
@@ -198,17 +217,16 @@ std::string mixed_steps(const plot::Run& run, const std::optional<fs::path>& dir
   std::vector<std::string> others;
   for (std::size_t i = 0; shared && i < curves.size(); ++i) {
     if (!timed(i) || plot::same_grid(*curves[*shared], *curves[i])) continue;
-    others.push_back(fill(texts::kTableStep,
-                          {{"file", kProblems[i].file_name},
-                           {"dt", number_text::significant(plot::grid_step(*curves[i]), 6)}}));
+    others.push_back(fill(
+        texts::kTableStep,
+        {{"file", kProblems[i].file_name}, {"dt", plot::step_text(plot::grid_step(*curves[i]))}}));
   }
   if (others.empty()) return {};
   const std::string folder =
       dir ? fill(texts::kInFolder, {{"dir", run.label}}) : std::string(texts::kInCurrentFolder);
-  return fill(texts::kMixedSteps,
-              {{"folder", folder},
-               {"tables", listed(others)},
-               {"dt", number_text::significant(plot::grid_step(*curves[*shared]), 6)}});
+  return fill(texts::kMixedSteps, {{"folder", folder},
+                                   {"tables", listed(others)},
+                                   {"dt", plot::step_text(plot::grid_step(*curves[*shared]))}});
 }
 
 // Everything trajectory-plot does; its exit status.
@@ -283,6 +301,7 @@ int draw(int argc, char** argv) {
     runs.push_back(std::move(run));
     csv_runs.push_back(std::move(csv_run));
   }
+  plot::estimate_errors(runs);
   if (drawn == 0) {
     // Tables that are there but unreadable are not "no table at all".
     const std::string_view why = unreadable > 0 ? texts::kNoTableRead

@@ -39,6 +39,13 @@ struct Run {
   // No deviation, because the Verlet and the exact table are on different
   // time grids: the picture and the summary say so.
   bool grids_differ = false;
+  // With runs of several steps, each Verlet table that has no exact table
+  // of its drag against the same table of the run of the finest step: an
+  // estimate of its error.  Indexed as the curves; none for the finest run.
+  std::array<std::optional<Deviation>, trajectory::kProblemCount> estimates;
+  // The finest step among the runs, and whether this run is of it.
+  double finest_dt = 0;
+  bool finest = false;
 };
 
 }  // namespace plot

@@ -6,10 +6,16 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
+#include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "catalogue.h"
+#include "convergence.h"
+#include "flight_analysis.h"
 #include "flight_text.h"
 #include "number_text.h"
 #include "template_fill.h"
@@ -299,6 +305,12 @@ struct Panel {
   }
 };
 
+// Whether a curve has a landing point to end at.
+bool landed(const Curve& curve) {
+  return curve.summary.end == TableEnd::kLanded && std::isfinite(curve.summary.range) &&
+         !curve.points.empty();
+}
+
 // The trajectories' panel: every curve in view, equal scales; a near-
 // vertical flight gets the width it needs to be read.
 Panel trajectory_panel(const std::vector<Run>& runs) {
@@ -311,6 +323,10 @@ Panel trajectory_panel(const std::vector<Run>& runs) {
         b.x1 = std::max(b.x1, tamed(p.x));
         b.y0 = std::min(b.y0, tamed(p.y));
         b.y1 = std::max(b.y1, tamed(p.y));
+      }
+      if (landed(*curve)) {
+        b.x0 = std::min(b.x0, tamed(curve->summary.range));
+        b.x1 = std::max(b.x1, tamed(curve->summary.range));
       }
     }
   }
@@ -353,6 +369,187 @@ std::optional<Panel> deviation_panel(const std::vector<Run>& runs, double top) {
                t_span, 0,   d_span, width / t_span,   kDeviationHeight / d_span};
 }
 
+// ---- Convergence ------------------------------------------------------------
+
+// One Verlet problem's error against dt over the runs, with its slope in
+// words.
+struct Series {
+  std::string label;
+  std::string colour;
+  std::vector<std::pair<double, double>> points;  // (dt, error), both > 0
+};
+
+// Problem 2 against problem 3 of each run; each problem without an exact
+// table against the run of the finest step.  None with a single run, or
+// where no series has two points.
+std::vector<Series> convergence_series(const std::vector<Run>& runs) {
+  std::vector<Series> all;
+  if (runs.size() < 2) return all;
+  if (const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair()) {
+    Series a{{}, std::string(pair->verlet->colour), {}};
+    std::vector<std::pair<double, double>> measured;  // beyond the rounding
+    for (const Run& run : runs) {
+      const double dt = run_step(run);
+      if (!run.deviation || !(dt > 0) || !(run.deviation->largest > 0)) continue;
+      a.points.emplace_back(dt, run.deviation->largest);
+      if (!within_rounding(run.deviation->largest))
+        measured.emplace_back(dt, run.deviation->largest);
+    }
+    const double slope = loglog_slope(measured);
+    const std::string slope_text = std::isfinite(slope) ? number_text::fixed(slope, 2)
+                                   : measured.size() < a.points.size()
+                                       ? std::string(texts::kOrderRounding)
+                                       : std::string(texts::kOrderUndefined);
+    a.label =
+        fill(texts::kConvergenceAgainstExact, {{"verlet", std::to_string(pair->verlet->number)},
+                                               {"exact", std::to_string(pair->exact->number)},
+                                               {"slope", slope_text}});
+    all.push_back(std::move(a));
+  }
+  for (const std::size_t i : estimated_problems()) {
+    Series b{{}, std::string(kProblems[i].colour), {}};
+    double finest = 0;
+    for (const Run& run : runs) {
+      const double dt = run_step(run);
+      finest = run.finest_dt;
+      if (!run.estimates[i] || !(dt > 0) || !(run.estimates[i]->largest > 0)) continue;
+      b.points.emplace_back(dt, run.estimates[i]->largest);
+    }
+    if (b.points.empty()) continue;
+    // The order from the two finest of the estimated runs.
+    std::vector<std::pair<double, double>> sorted = b.points;
+    std::sort(sorted.begin(), sorted.end());
+    const std::string order = sorted.size() >= 2
+                                  ? estimated_order_text(sorted[1].first, sorted[1].second,
+                                                         sorted[0].first, sorted[0].second, finest)
+                                  : std::string(texts::kOrderUndefined);
+    b.label = fill(texts::kConvergenceAgainstFinest, {{"n", std::to_string(kProblems[i].number)},
+                                                      {"finest", step_text(finest)},
+                                                      {"order", order}});
+    all.push_back(std::move(b));
+  }
+  const bool any = std::any_of(all.begin(), all.end(),
+                               [](const Series& series) { return series.points.size() >= 2; });
+  if (!any) all.clear();
+  return all;
+}
+
+constexpr double kConvergenceHeight = 240;
+
+// The log-log panel: log10 of dt across, log10 of the error up.
+Panel convergence_panel(const std::vector<Series>& series, double top) {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  double x0 = kNone, x1 = -kNone, y0 = kNone, y1 = -kNone;
+  for (const Series& one : series) {
+    for (const auto& [dt, e] : one.points) {
+      x0 = std::min(x0, std::log10(dt));
+      x1 = std::max(x1, std::log10(dt));
+      y0 = std::min(y0, std::log10(e));
+      y1 = std::max(y1, std::log10(e));
+    }
+  }
+  const double x_pad = std::max(0.15, (1 - (x1 - x0)) / 2);
+  const double y_pad = std::max(0.2, (1 - (y1 - y0)) / 2);
+  x0 -= x_pad;
+  x1 += x_pad;
+  y0 -= y_pad;
+  // Room above for the series' names.
+  y1 += y_pad + (y1 - y0 + y_pad) * 0.35;
+  const double width = kWidth - kLeft - kRight;
+  return Panel{kLeft, top, width, kConvergenceHeight, x0,
+               x1,    y0,  y1,    width / (x1 - x0),  kConvergenceHeight / (y1 - y0)};
+}
+
+// The powers of ten, and where the panel spans less than two decades their
+// doubles and fives, within [from, to] (logarithms).
+std::vector<double> log_ticks(double from, double to) {
+  std::vector<double> values;
+  const bool dense = to - from < 2;
+  const auto first = static_cast<long long>(std::floor(from));
+  const auto last = static_cast<long long>(std::ceil(to));
+  for (long long k = first; k <= last; ++k) {
+    for (const double m : {1.0, 2.0, 5.0}) {
+      if (m != 1 && !dense) continue;
+      const double v = static_cast<double>(k) + std::log10(m);
+      if (v >= from && v <= to) values.push_back(v);
+    }
+  }
+  return values;
+}
+
+std::string convergence_svg(const std::vector<Series>& series, const Panel& panel) {
+  std::string svg = element(
+      "text", {{"x", number(panel.left)}, {"y", number(panel.top - 10)}, {"font-weight", "bold"}},
+      texts::kConvergencePanel);
+  svg += open_tag("g", {{"stroke", std::string(kGridColour)}, {"stroke-width", "1"}});
+  std::string labels;
+  // A tick's value as a step is typed: "0,001", "0,02", "10".
+  auto tick_label = [](double logarithm) {
+    return step_text(typed_step(std::pow(10.0, logarithm), std::pow(10.0, logarithm) * 1e-9));
+  };
+  for (const double v : log_ticks(panel.x0, panel.x1)) {
+    svg += element("line", {{"x1", number(panel.sx(v))},
+                            {"y1", number(panel.top)},
+                            {"x2", number(panel.sx(v))},
+                            {"y2", number(panel.bottom())}});
+    labels += element(
+        "text",
+        {{"x", number(panel.sx(v))}, {"y", number(panel.bottom() + 20)}, {"text-anchor", "middle"}},
+        tick_label(v));
+  }
+  for (const double v : log_ticks(panel.y0, panel.y1)) {
+    svg += element("line", {{"x1", number(panel.left)},
+                            {"y1", number(panel.sy(v))},
+                            {"x2", number(panel.left + panel.width)},
+                            {"y2", number(panel.sy(v))}});
+    labels += element(
+        "text",
+        {{"x", number(panel.left - 8)}, {"y", number(panel.sy(v) + 5)}, {"text-anchor", "end"}},
+        tick_label(v));
+  }
+  svg += "</g>\n";
+  svg += labels;
+  svg += element("rect", {{"x", number(panel.left)},
+                          {"y", number(panel.top)},
+                          {"width", number(panel.width)},
+                          {"height", number(panel.height)},
+                          {"fill", "none"},
+                          {"stroke", std::string(kFrameColour)}});
+  svg += panel.names(texts::kAxisDt, texts::kAxisError, 44);
+  double label_y = panel.top + 20;
+  for (std::size_t k = 0; k < series.size(); ++k) {
+    const Series& one = series[k];
+    std::vector<std::pair<double, double>> sorted = one.points;
+    std::sort(sorted.begin(), sorted.end());
+    std::string points;
+    for (const auto& [dt, e] : sorted) {
+      points += number(panel.sx(std::log10(dt))) + "," + number(panel.sy(std::log10(e))) + " ";
+    }
+    svg += open_tag("g", {{"id", "convergence" + std::to_string(k + 1)}});
+    svg += element(
+        "polyline",
+        {{"fill", "none"}, {"stroke", one.colour}, {"stroke-width", "2"}, {"points", points}});
+    for (const auto& [dt, e] : sorted) {
+      svg += element("circle", {{"cx", number(panel.sx(std::log10(dt)))},
+                                {"cy", number(panel.sy(std::log10(e)))},
+                                {"r", "4"},
+                                {"fill", one.colour}});
+    }
+    svg += element("line", {{"x1", number(panel.left + 12)},
+                            {"y1", number(label_y - 5)},
+                            {"x2", number(panel.left + 40)},
+                            {"y2", number(label_y - 5)},
+                            {"stroke", one.colour},
+                            {"stroke-width", "2.5"}});
+    svg += element("text",
+                   {{"x", number(panel.left + 48)}, {"y", number(label_y)}, {"font-size", "12"}},
+                   one.label);
+    svg += "</g>\n";
+    label_y += 18;
+  }
+  return svg;
+}
+
 // ---- Legend -----------------------------------------------------------------
 
 // One line of the legend: a run's heading, a model with its sample, a
@@ -366,6 +563,37 @@ struct LegendLine {
 
 std::string_view dash_of(std::size_t run, const trajectory::Problem& problem, bool several) {
   return several ? kRunDash[run % kRunDash.size()] : problem.dash;
+}
+
+// The observed orders between consecutive runs, as the summary gives them,
+// without their full stop and line end.
+std::vector<std::string> order_lines(const std::vector<Run>& runs) {
+  std::vector<std::string> lines;
+  auto add = [&lines](std::string line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '.')) line.pop_back();
+    lines.push_back(std::move(line));
+  };
+  for (std::size_t r = 1; r < runs.size(); ++r) {
+    const Run& a = runs[r - 1];
+    const Run& b = runs[r];
+    const double dt_a = run_step(a);
+    const double dt_b = run_step(b);
+    if (a.deviation && b.deviation && dt_a > 0 && dt_b > 0 && dt_a != dt_b) {
+      add(order_line(dt_a, a.deviation->largest, dt_b, b.deviation->largest));
+    }
+  }
+  for (const std::size_t i : estimated_problems()) {
+    const Run* previous = nullptr;
+    for (const Run& run : runs) {
+      if (!run.estimates[i]) continue;
+      if (previous != nullptr && run_step(*previous) != run_step(run)) {
+        add(estimate_order_line(i, run_step(*previous), previous->estimates[i]->largest,
+                                run_step(run), run.estimates[i]->largest, run.finest_dt));
+      }
+      previous = &run;
+    }
+  }
+  return lines;
 }
 
 std::vector<LegendLine> legend(const std::vector<Run>& runs) {
@@ -392,7 +620,16 @@ std::vector<LegendLine> legend(const std::vector<Run>& runs) {
     } else if (run.grids_differ) {
       lines.push_back({.kind = LegendLine::Kind::kDeviation, .text = no_deviation_text(run)});
     }
+    for (const std::size_t i : estimated_problems()) {
+      if (std::string estimate = estimate_text(run, i); !estimate.empty()) {
+        lines.push_back({.kind = LegendLine::Kind::kDeviation, .text = std::move(estimate)});
+      }
+    }
   }
+  std::vector<std::string> orders = order_lines(runs);
+  std::transform(orders.begin(), orders.end(), std::back_inserter(lines), [](std::string& order) {
+    return LegendLine{.kind = LegendLine::Kind::kDeviation, .text = std::move(order)};
+  });
   lines.push_back({.kind = LegendLine::Kind::kNote, .text = std::string(texts::kLegendNote)});
   return lines;
 }
@@ -452,7 +689,11 @@ std::string description(const std::vector<Run>& runs) {
     }
     if (run.deviation) sentence(deviation_text(*run.deviation));
     if (!run.deviation && run.grids_differ) sentence(no_deviation_text(run));
+    for (const std::size_t i : estimated_problems()) {
+      if (const std::string estimate = estimate_text(run, i); !estimate.empty()) sentence(estimate);
+    }
   }
+  for (const std::string& order : order_lines(runs)) sentence(order);
   return text;
 }
 
@@ -473,15 +714,27 @@ std::string curves_svg(const std::vector<Run>& runs, const Panel& panel) {
       const std::string colour(p.colour);
       svg += open_tag("g", {{"id", "curve" + std::to_string(r + 1) + "_" + std::to_string(i + 1)},
                             {"clip-path", "url(#plot)"}});
+      const FlightSummary& s = curve->summary;
+      std::string points = panel.points(curve->points, [](const Point& q) {
+        return std::pair{q.x, q.y};
+      });
+      // The curve goes on to where the body lands, and a tick marks it.
+      if (landed(*curve)) points += number(panel.sx(s.range)) + "," + number(panel.sy(0)) + " ";
       svg += element("polyline", {{"fill", "none"},
                                   {"stroke", colour},
                                   {"stroke-width", "2"},
                                   {"stroke-linejoin", "round"},
                                   {"stroke-dasharray", std::string(dash_of(r, p, several))},
-                                  {"points", panel.points(curve->points, [](const Point& q) {
-                                     return std::pair{q.x, q.y};
-                                   })}});
-      const FlightSummary& s = curve->summary;
+                                  {"points", points}});
+      if (landed(*curve)) {
+        svg += element("line", {{"class", "landing"},
+                                {"x1", number(panel.sx(s.range))},
+                                {"y1", number(panel.sy(0) - 7)},
+                                {"x2", number(panel.sx(s.range))},
+                                {"y2", number(panel.sy(0) + 7)},
+                                {"stroke", colour},
+                                {"stroke-width", "2.5"}});
+      }
       if (std::isfinite(s.apex_x) && std::isfinite(s.apex_y)) {
         svg += apex_marker(p.marker, panel.sx(s.apex_x), panel.sy(s.apex_y), colour);
       }
@@ -522,8 +775,15 @@ std::string deviations_svg(const std::vector<Run>& runs, const Panel& panel) {
 std::string render_svg(const std::vector<Run>& runs) {
   const Panel main = trajectory_panel(runs);
   const std::optional<Panel> deviation = deviation_panel(runs, main.bottom() + kAxisSpace + 40);
+  const std::vector<Series> series = convergence_series(runs);
+  const double above_convergence = deviation ? deviation->bottom() : main.bottom();
+  const std::optional<Panel> convergence =
+      series.empty()
+          ? std::nullopt
+          : std::optional<Panel>(convergence_panel(series, above_convergence + kAxisSpace + 40));
   const std::vector<LegendLine> lines = legend(runs);
-  const double legend_top = (deviation ? deviation->bottom() : main.bottom()) + kAxisSpace + 20;
+  const double legend_top =
+      (convergence ? convergence->bottom() : above_convergence) + kAxisSpace + 20;
   const double height = legend_top + kLegendLine * static_cast<double>(lines.size()) + 10;
 
   std::string svg;
@@ -559,6 +819,7 @@ std::string render_svg(const std::vector<Run>& runs) {
   svg += main.names(texts::kAxisX, texts::kAxisY, 48);
   svg += curves_svg(runs, main);
   if (deviation) svg += deviations_svg(runs, *deviation);
+  if (convergence) svg += convergence_svg(series, *convergence);
   svg += legend_svg(lines, legend_top);
   svg += "</svg>\n";
   return svg;

@@ -135,8 +135,10 @@ bool same_grid(const Curve& a, const Curve& b) {
 
 double grid_step(const Curve& curve) {
   if (curve.grid.empty()) return 0;
-  // The last of the times kept is that of row 2^(n-1).
-  return std::ldexp(curve.grid.back(), -static_cast<int>(curve.grid.size() - 1));
+  // The last of the times kept is that of row 2^(n-1), within half a unit
+  // of the fifth decimal.
+  const int rows = static_cast<int>(curve.grid.size() - 1);
+  return typed_step(std::ldexp(curve.grid.back(), -rows), std::ldexp(5e-6, -rows));
 }
 
 // ---- Writing ------------------------------------------------------------------

@@ -50,7 +50,8 @@ std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
 // have.
 bool same_grid(const Curve& a, const Curve& b);
 
-// The step of a table from its times; 0 for a table of one row.
+// The step of a table from its times, as it was typed (typed_step); 0 for a
+// table of one row.
 double grid_step(const Curve& curve);
 
 // The file a path names: its symbolic links followed (a link to a file not

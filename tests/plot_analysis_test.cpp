@@ -8,11 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "convergence.h"
 #include "csv_export.h"
 #include "flight_analysis.h"
+#include "flight_text.h"
 #include "plot_options.h"
+#include "svg_chart.h"
 #include "table_curve.h"
 #include "test_support.h"
 #include "trajectory_problems.h"
@@ -74,6 +78,214 @@ TEST(FlightAnalysis, EveryWayATableEnds) {
   EXPECT_EQ(s3.end, plot::TableEnd::kLanded);
   EXPECT_NEAR(s3.flight_time, 10 / 4.9, 1e-12);
   EXPECT_NEAR(s3.range, 30 / 4.9, 1e-12);
+}
+
+// ---- Against the closed forms, at every step -----------------------------
+
+constexpr double kG = 9.80665;  // the tables' g
+
+// A flight with linear drag k (none at k = 0), and its true landing and
+// apex from the closed forms: x = vx0*tau*(1 - e^(-t/tau)),
+// y = tau*(vy0 + g*tau)*(1 - e^(-t/tau)) - g*tau*t, tau = m/k.
+struct Flight {
+  const char* what;
+  double mass, speed, degrees, k;
+  double min_dt;     // the finest step tried
+  double fine_from;  // the step from which the rows tell the apex
+  double tolerance;  // of the landing and the apex from there down, relative
+
+  [[nodiscard]] double vx0() const { return speed * std::cos(degrees * 3.141592653589793 / 180); }
+  [[nodiscard]] double vy0() const { return speed * std::sin(degrees * 3.141592653589793 / 180); }
+  [[nodiscard]] std::pair<double, double> at(double t) const {
+    if (k == 0) return {vx0() * t, vy0() * t - kG * t * t / 2};
+    const double tau = mass / k;
+    const double decay = -std::expm1(-t / tau);
+    return {vx0() * tau * decay, tau * (vy0() + kG * tau) * decay - kG * tau * t};
+  }
+  [[nodiscard]] double apex_t() const {
+    if (k == 0) return vy0() / kG;
+    const double tau = mass / k;
+    return tau * std::log1p(vy0() / (kG * tau));
+  }
+  // y = 0 after the apex, by bisection.
+  [[nodiscard]] double landing_t() const {
+    if (k == 0) return 2 * vy0() / kG;
+    double lo = apex_t(), hi = lo;
+    while (at(hi).second > 0) hi *= 2;
+    for (int i = 0; i < 200; ++i) {
+      const double mid = (lo + hi) / 2;
+      (at(mid).second > 0 ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+  }
+};
+
+// The rows of the flight's table as the program prints them and the reader
+// reads them back: t the running sum of dt, every number rounded to the
+// fifth decimal, every point above -1e-10 m.
+plot::FlightSummary tabulated(const Flight& f, double dt) {
+  auto printed = [](double v) { return std::nearbyint(v * 1e5) / 1e5; };
+  plot::FlightAnalysis analysis;
+  double t = 0;
+  for (;;) {
+    const auto [x, y] = f.at(t);
+    if (!(y > -1e-10)) break;
+    analysis.add(printed(t), printed(x), printed(y));
+    t += dt;
+  }
+  return analysis.finish(false);
+}
+
+double relative(double value, double truth) { return std::fabs(value - truth) / std::fabs(truth); }
+
+// Landing and apex of the drag-free and the exact linear-drag tables from
+// dt 0,5 to 1e-7: from dt 0,01 down within 1e-4 of the truth (1e-3 for the
+// strongly damped flights, whose apex comes a few hundredths of a second
+// after the launch: there from dt 0,001), and so the drag-free parabola at
+// every step; above that the landing within 1 % where the table has ten
+// rows, and the apex within 1 %, or honestly between two rows that hold it.
+TEST(FlightAnalysis, LandingAndApexOfExactTablesAtEveryStep) {
+  const Flight flights[] = {
+      {"drag-free, the example", 1, 20, 45, 0, 1e-6, 0.5, 1e-4},
+      {"drag-free, short", 1, 5, 45, 0, 1e-7, 0.5, 1e-4},
+      {"linear drag, the example", 1, 20, 45, 0.1, 1e-6, 0.01, 1e-4},
+      {"linear drag, short", 1, 5, 45, 0.1, 1e-7, 0.01, 1e-4},
+      {"slow descent at terminal speed", 1, 20, 80, 5, 1e-6, 0.01, 1e-3},
+      {"strongly damped", 0.1, 14, 60, 5, 1e-6, 1e-3, 1e-3},
+  };
+  const double steps[] = {0.5, 0.2, 0.1, 0.05, 0.01, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
+  for (const Flight& f : flights) {
+    const double flight = f.landing_t();
+    const double range = f.at(flight).first;
+    const double apex_t = f.apex_t();
+    const double apex_y = f.at(apex_t).second;
+    for (const double dt : steps) {
+      if (dt < f.min_dt * 0.99) continue;
+      SCOPED_TRACE(std::string(f.what) + ", dt " + std::to_string(dt));
+      const plot::FlightSummary s = tabulated(f, dt);
+      EXPECT_NEAR(s.dt, dt, 1e-15);
+      if (s.rows < 3) {
+        EXPECT_GT(2 * dt, flight);
+        continue;
+      }
+      ASSERT_EQ(s.end, plot::TableEnd::kLanded);
+      const bool fine = dt <= f.fine_from;
+      const double tolerance = fine ? f.tolerance : 1e-2;
+      // The landing is within two steps of the last row, and so within 1 %
+      // of the flight where it has ten rows or more.
+      const double last_row = static_cast<double>(s.rows - 1) * dt;
+      EXPECT_GE(s.flight_time, last_row - 1e-9);
+      EXPECT_LE(s.flight_time, last_row + 2 * dt);
+      if (fine || s.rows >= 10) {
+        EXPECT_LT(relative(s.flight_time, flight), tolerance) << s.flight_time;
+        EXPECT_LT(relative(s.range, range), tolerance) << s.range;
+      }
+      if (s.apex_between) {
+        EXPECT_FALSE(fine);
+        EXPECT_LE(s.apex_from, apex_t);
+        EXPECT_GE(s.apex_to, apex_t);
+        EXPECT_LE(s.apex_y, apex_y + 1e-5);
+      } else {
+        const double apex_tolerance = tolerance;
+        EXPECT_LT(relative(s.apex_t, apex_t), apex_tolerance) << s.apex_t << " " << apex_t;
+        EXPECT_LT(relative(s.apex_y, apex_y), apex_tolerance) << s.apex_y << " " << apex_y;
+      }
+    }
+  }
+}
+
+// A table that stops descending a step above the ground, as every table
+// does, lands; one that stops higher up is in the air.
+TEST(FlightAnalysis, OnlyATableThatStopsAboveTheGroundEndsInTheAir) {
+  const Flight f{"linear drag, the example", 1, 20, 45, 0.1, 0, 0, 0};
+  const double dt = 1e-4;
+  plot::FlightAnalysis whole, stopped;
+  auto printed = [](double v) { return std::nearbyint(v * 1e5) / 1e5; };
+  double t = 0;
+  for (;;) {
+    const auto [x, y] = f.at(t);
+    if (!(y > -1e-10)) break;
+    whole.add(printed(t), printed(x), printed(y));
+    if (y > 0.5 || x < 10) stopped.add(printed(t), printed(x), printed(y));
+    t += dt;
+  }
+  EXPECT_EQ(whole.finish(false).end, plot::TableEnd::kLanded);
+  EXPECT_EQ(stopped.finish(false).end, plot::TableEnd::kInFlight);
+  EXPECT_EQ(stopped.finish(true).end, plot::TableEnd::kCut);
+}
+
+// The step of a table as it was typed, from its times however they
+// repeat: the benchmark's 2 884 193 rows at dt 0,000001 end at t = 2,88419.
+TEST(FlightText, TheStepAsItWasTyped) {
+  const double rows = 2884193;
+  EXPECT_EQ(plot::typed_step(2.88419 / (rows - 1), 1e-5 / (rows - 1)), 1e-6);
+  EXPECT_EQ(plot::step_text(1e-6), "0,000001");
+  EXPECT_EQ(plot::step_text(1e-7), "0,0000001");
+  EXPECT_EQ(plot::step_text(0.0025), "0,0025");
+  EXPECT_EQ(plot::step_text(0.1), "0,1");
+  // 28 rows of 0,1 s and a step typed with more digits than they tell.
+  EXPECT_EQ(plot::typed_step(2.8 / 28, 1e-5 / 28), 0.1);
+  EXPECT_NEAR(plot::typed_step(0.0123456789, 1e-9), 0.0123456789, 1e-9);
+}
+
+// Errors e = C*|dt^p - finest^p| against the finest run: the order is p.
+TEST(Convergence, TheOrderOfErrorsAgainstTheFinestRun) {
+  for (const double p : {0.5, 1.0, 2.0}) {
+    const double finest = 0.0025;
+    auto e = [&](double dt) { return 3 * (std::pow(dt, p) - std::pow(finest, p)); };
+    EXPECT_NEAR(plot::estimated_order(0.01, e(0.01), 0.005, e(0.005), finest), p, 1e-9);
+    EXPECT_NEAR(plot::estimated_order(0.005, e(0.005), 0.01, e(0.01), finest), p, 1e-9);
+  }
+  // Errors of the order of the tables' rounding tell no order.
+  EXPECT_TRUE(plot::order_in_rounding(1e-5, 1.8e-4, 1e-6, 2.2e-5));
+  EXPECT_FALSE(plot::order_in_rounding(0.01, 0.171, 0.005, 0.0858));
+}
+
+// The example at three steps, tabulated by the program: problem 2 against
+// problem 3, and problem 4 against the finest run, are of the first order,
+// as the scheme is written, in the summary and in the picture.
+TEST(Convergence, TheExampleAtThreeStepsIsOfTheFirstOrder) {
+  const fs::path dir = test_support::make_work_dir("plot_convergence_test_");
+  const fs::path before = fs::current_path();
+  std::vector<plot::Run> runs;
+  const trajectory::VerletPair pair = trajectory::verlet_pair().value();
+  for (const double dt : {0.01, 0.005, 0.0025}) {
+    const fs::path run_dir = dir / std::to_string(runs.size());
+    fs::create_directory(run_dir);
+    fs::current_path(run_dir);
+    const trajectory::Inputs in{1, 20, 3.141592653589793 / 4, 0.1, 0.01, dt};
+    plot::Run run;
+    for (std::size_t i = 0; i < trajectory::kProblems.size(); ++i) {
+      const trajectory::Problem& p = trajectory::kProblems[i];
+      (void)p.tabulate(p, in, {});
+      run.curves[i] = plot::read_curve(p, p.file_name).curve;
+    }
+    run.deviation = plot::verlet_deviation(pair, pair.verlet->file_name, pair.exact->file_name);
+    fs::current_path(before);
+    ASSERT_TRUE(run.deviation.has_value());
+    runs.push_back(std::move(run));
+  }
+  fs::remove_all(dir);
+  plot::estimate_errors(runs);
+  const std::vector<std::size_t> estimated = plot::estimated_problems();
+  ASSERT_EQ(estimated, std::vector<std::size_t>{3});
+  EXPECT_TRUE(runs[2].finest);
+  for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
+    const double dt1 = plot::run_step(runs[r]);
+    const double dt2 = plot::run_step(runs[r + 1]);
+    EXPECT_NEAR(
+        plot::observed_order(dt1, runs[r].deviation->largest, dt2, runs[r + 1].deviation->largest),
+        1, 0.05);
+    ASSERT_TRUE(runs[r].estimates[3].has_value());
+  }
+  EXPECT_NEAR(plot::estimated_order(0.01, runs[0].estimates[3]->largest, 0.005,
+                                    runs[1].estimates[3]->largest, 0.0025),
+              1, 0.05);
+  const std::string svg = plot::render_svg(runs);
+  EXPECT_NE(svg.find("id=\"convergence1\""), std::string::npos);
+  EXPECT_NE(svg.find("id=\"convergence2\""), std::string::npos);
+  EXPECT_TRUE(svg.find("наклон 1,0") != std::string::npos ||
+              svg.find("наклон 0,9") != std::string::npos);
 }
 
 // Problem 2 against problem 3 on their shared grid: the largest distance,

@@ -322,6 +322,35 @@ TEST(SvgChart, ApexMarkersHaveAShapeEachAndAVerticalFlightKeepsItsWidth) {
       300.0);
 }
 
+// Each curve goes down to its landing point, on the ground line, where a
+// tick marks it.
+TEST(SvgChart, CurvesEndAtTheirLandingPoints) {
+  const plot::Run run = fixture_run("normal");
+  const std::string svg = plot::render_svg({run});
+  EXPECT_EQ(count(svg, "<line class=\"landing\""), 4u);
+  for (int i = 1; i <= 4; ++i) {
+    const std::size_t group = svg.find("id=\"curve1_" + std::to_string(i) + "\"");
+    ASSERT_NE(group, std::string::npos);
+    const std::size_t points = svg.find(" points=\"", group) + 9;
+    const std::size_t end = svg.find('"', points);
+    std::string list = svg.substr(points, end - points);
+    while (!list.empty() && list.back() == ' ') list.pop_back();
+    const std::string last = list.substr(list.rfind(' ') + 1);
+    const std::size_t tick = svg.find("<line class=\"landing\"", group);
+    ASSERT_LT(tick, svg.find("</g>", group));
+    const std::size_t x1 = svg.find("x1=\"", tick) + 4;
+    const std::string tick_x = svg.substr(x1, svg.find('"', x1) - x1);
+    EXPECT_EQ(last.substr(0, last.find(',')), tick_x) << i;
+    // The ground line of the trajectories is at y = sy(0).
+    const std::string ground_y = last.substr(last.find(',') + 1);
+    std::string line = "y1=\"" + ground_y;
+    line += "\" x2=\"1060.00\" y2=\"";
+    line += ground_y;
+    line += "\" stroke=\"#444\"";
+    EXPECT_NE(svg.find(line), std::string::npos) << i;
+  }
+}
+
 TEST(SvgChart, SurvivesDegenerateAndHugeCurves) {
   const plot::Point origin{0, 0, 0, 0};
   const plot::Point far{1, 1e300, -1e300, 1};

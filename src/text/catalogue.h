@@ -233,7 +233,8 @@ inline constexpr Text kPlotHelp =
     "выводится сводка: у каждой таблицы время полёта и дальность (точка падения\n"
     "между строками), наибольшая высота и её время, число строк и чем таблица\n"
     "кончается; для каждой папки - наибольшее отклонение метода Верле, а между\n"
-    "соседними папками - наблюдаемый порядок метода log(e1/e2)/log(dt1/dt2).\n"
+    "соседними папками - наблюдаемый порядок метода log(e1/e2)/log(dt1/dt2);\n"
+    "на рисунке тогда и ошибки в зависимости от dt в логарифмических шкалах.\n"
     "\n"
     "  -o ФАЙЛ     рисунок в ФАЙЛ (без этого - trajectories.svg в текущей папке)\n"
     "  --csv ФАЙЛ  ещё и таблицы одним файлом CSV для Excel и LibreOffice: UTF-8,\n"
@@ -301,10 +302,17 @@ inline constexpr Text kIndent = "  ";
 inline constexpr Text kModelSummary = "{model}: {summary}";
 inline constexpr Text kApex = "наибольшая высота {y} м при t = {t} с";
 inline constexpr Text kApexBrief = "высота {y} м при t = {t} с";
+// The rows around the apex bend too sharply to place it between them.
+inline constexpr Text kApexBetween =
+    "наибольшая высота не ниже {y} м, между t = {from} и {to} с (точнее по строкам таблицы не "
+    "найти)";
+inline constexpr Text kApexBetweenBrief = "высота не ниже {y} м между t = {from} и {to} с";
 inline constexpr Text kLanded =
     "полёт {flight} с, дальность {range} м, {apex}; {rows}, до приземления";
 inline constexpr Text kLandedBrief = "полёт {flight} с, дальность {range} м, {apex}, {rows}";
-inline constexpr Text kLaunchOnly = "только строка старта: тело не поднялось над землёй";
+inline constexpr Text kLaunchOnly =
+    "только строка старта: либо тело брошено не вверх, либо шаг dt длиннее всего полёта и уже "
+    "первая точка после старта под землёй";
 inline constexpr Text kLaunchOnlyBrief = "только строка старта";
 inline constexpr Text kNonFinite =
     "строки после t = {last} с не числа, дальности нет; до того {apex}, {rows}";
@@ -316,8 +324,10 @@ inline constexpr Text kCutTableBrief = "обрезана при t = {last} с, �
 inline constexpr Text kTwoRows = "всего 2 строки: по ним точку падения не найти; {apex}";
 inline constexpr Text kTwoRowsBrief = "всего 2 строки, точку падения не найти; {apex}";
 inline constexpr Text kInFlight =
-    "таблица кончается в воздухе при t = {last} с, дальности нет; {apex}, {rows}";
-inline constexpr Text kInFlightBrief = "кончается в воздухе при t = {last} с; {apex}, {rows}";
+    "таблица кончается в воздухе при t = {last} с, дальности нет: видимо, trajectory прервали, "
+    "не дав дописать таблицу; {apex}, {rows}";
+inline constexpr Text kInFlightBrief =
+    "кончается в воздухе при t = {last} с (запись прервана?); {apex}, {rows}";
 inline constexpr Text kNoTable = "нет таблицы";
 inline constexpr Text kNoFinite = "уже строка старта не из чисел (inf или nan): рисовать нечего";
 inline constexpr Text kNoFiniteBrief = "строка старта не из чисел, рисовать нечего";
@@ -328,13 +338,31 @@ inline constexpr Text kNoDeviationSteps = " (dt = {verlet_dt} и {exact_dt} с)"
 inline constexpr Text kDeviation =
     "Метод Верле против точного решения (задача {verlet} против задачи {exact}): наибольшее "
     "расстояние {distance} м при t = {t} с";
+// Below a millimetre, three significant digits; near the tables' rounding,
+// said so.
+inline constexpr Text kDeviationRounding =
+    "Метод Верле против точного решения (задача {verlet} против задачи {exact}): наибольшее "
+    "расстояние {distance} м при t = {t} с, того же порядка, что и округление чисел таблиц до "
+    "0,00001 м: с таким шагом отклонение уже не измерить";
 inline constexpr Text kDeviationLine = "{indent}{deviation}.\n";
+// Problem 4 against the same problem of the run of the finest step: an
+// estimate of its error, since its true flight is not in the tables.
+inline constexpr Text kEstimate =
+    "Задача {n} против задачи {n} с самым мелким шагом dt = {finest} с (оценка ошибки): "
+    "наибольшее расстояние {distance} м при t = {t} с";
+inline constexpr Text kEstimateFinest =
+    "Задача {n}: это самый мелкий шаг, с ним сравниваются остальные запуски";
+inline constexpr Text kOrderOf =
+    "Наблюдаемый порядок задачи {n} (по оценкам ошибки от самого мелкого шага) между dt = {dt1} "
+    "и {dt2} с: {order}.\n";
 inline constexpr Text kRunHeading = "Папка {dir}";
 inline constexpr Text kRunHeadingStep = "Папка {dir}, dt = {dt} с";
 inline constexpr Text kRunHeadingLine = "{heading}:\n";
 inline constexpr Text kOrder =
     "Наблюдаемый порядок метода Верле между dt = {dt1} и {dt2} с: {order}.\n";
 inline constexpr Text kOrderUndefined = "не определён";
+inline constexpr Text kOrderRounding =
+    "не определить, отклонения сравнимы с округлением чисел таблиц до 0,00001 м";
 
 // The picture.
 inline constexpr Text kPictureTitle = "Полёт тела, брошенного под углом к горизонту: четыре модели";
@@ -350,7 +378,17 @@ inline constexpr Text kAxisDistance = "расстояние, м";
 inline constexpr Text kDeviationPanel =
     "Метод Верле против точного решения: расстояние между точками задач {verlet} и {exact}";
 inline constexpr Text kLegendNote =
-    "Значки на кривых — наибольшая высота. Масштаб по осям x и y одинаков.";
+    "Значки на кривых — наибольшая высота, чёрточки на земле — точка падения. Масштаб по осям x и "
+    "y одинаков.";
+// The convergence panel: each Verlet problem's error against dt, log-log.
+inline constexpr Text kConvergencePanel =
+    "Сходимость метода Верле: ошибка в зависимости от шага dt (логарифмические шкалы)";
+inline constexpr Text kAxisDt = "dt, с";
+inline constexpr Text kAxisError = "наибольшее расстояние, м";
+inline constexpr Text kConvergenceAgainstExact =
+    "задача {verlet} против задачи {exact}: наклон {slope}";
+inline constexpr Text kConvergenceAgainstFinest =
+    "задача {n} против самого мелкого шага dt = {finest} с (оценка): порядок {order}";
 
 // The spreadsheet's header.
 inline constexpr Text kCsvRun = "{run}: {column}";
