@@ -257,7 +257,7 @@ TEST(Convergence, TheExampleAtThreeStepsIsOfTheFirstOrder) {
     plot::Run run;
     for (std::size_t i = 0; i < trajectory::kProblems.size(); ++i) {
       const trajectory::Problem& p = trajectory::kProblems[i];
-      (void)p.tabulate(p, in, {});
+      (void)trajectory::solve(p, in);
       run.curves[i] = plot::read_curve(p, p.file_name).curve;
     }
     run.deviation = plot::verlet_deviation(pair, pair.verlet->file_name, pair.exact->file_name);
