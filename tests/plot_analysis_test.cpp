@@ -3,10 +3,12 @@
 // CSV, the command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,6 +194,50 @@ TEST(FlightAnalysis, LandingAndApexOfExactTablesAtEveryStep) {
       }
     }
   }
+}
+
+// Problem 4's tables as the program makes them at dt 1e-5, read as printed:
+// landing, range and apex within 2e-4 of the quadratic
+// drag's flights computed at 40 digits (tests/reference), where the drag
+// per step keeps the scheme's own error near 1e-5.
+TEST(FlightAnalysis, ProblemFourAgreesWithTheQuadraticDragReference) {
+  std::ifstream in(std::string(REFERENCE_DIR) + "/quadratic_drag_flights.txt");
+  ASSERT_TRUE(in);
+  const double dt = 1e-5;
+  int checked = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    double mass = 0, speed = 0, degrees = 0, k = 0, time = 0, range = 0, apex_t = 0, apex = 0;
+    fields >> mass >> speed >> degrees >> k >> time >> range >> apex_t >> apex;
+    ASSERT_FALSE(fields.fail()) << line;
+    if (k / mass * speed * dt > 1e-4 || time / dt > 1e6) continue;
+    SCOPED_TRACE(line);
+    const trajectory::Inputs inputs{mass, speed, degrees / 180 * 3.141592653589793, 0, k, dt};
+    trajectory::Verlet<trajectory::QuadraticDrag> motion({k / mass}, speed, inputs.angle, dt);
+    struct Printed {
+      plot::FlightAnalysis analysis;
+      bool row(double t, double x, double y) {
+        auto printed = [](double v) { return std::nearbyint(v * 1e5) / 1e5; };
+        analysis.add(printed(t), printed(x), printed(y));
+        return true;
+      }
+    } table;
+    (void)trajectory::run_table(motion, table);
+    const plot::FlightSummary s = table.analysis.finish(false);
+    ASSERT_EQ(s.end, plot::TableEnd::kLanded);
+    // Lengths to 2e-4 or to the rows' two units of the fifth decimal; the
+    // apex's time only where the top is high enough for the rounded
+    // heights to place it.
+    EXPECT_NEAR(s.flight_time, time, 2e-4 * time);
+    EXPECT_NEAR(s.range, range, std::max(2e-4 * range, 2e-5));
+    EXPECT_NEAR(s.apex_y, apex, std::max(2e-4 * apex, 2e-5));
+    if (apex >= 1) {
+      EXPECT_NEAR(s.apex_t, apex_t, 2e-4 * apex_t);
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 8);
 }
 
 // A table that stops descending a step above the ground, as every table
