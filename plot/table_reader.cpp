@@ -37,7 +37,86 @@ std::optional<double> take_number(std::string_view& text, std::string_view end,
   return value;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// 2^53: below it every integer is a double.
+constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
+
+// The number as the table writes it from `p` on (see parse_fixed5): the end
+// of its text, or null where it is not of that form.  Nothing past `end` is
+// read.
+const char* take_fixed5(const char* p, const char* end, double& value) {
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  const char* const digits = p;
+  std::uint64_t whole = 0;
+  while (p != end && is_digit(*p)) {
+    if (p - digits == 16) return nullptr;  // far too large: the general path
+    whole = whole * 10 + static_cast<unsigned>(*p - '0');
+    ++p;
+  }
+  if (p == digits || end - p < 6 || *p != ',') return nullptr;
+  std::uint64_t fraction = 0;
+  for (int i = 1; i <= 5; ++i) {
+    if (!is_digit(p[i])) return nullptr;
+    fraction = fraction * 10 + static_cast<unsigned>(p[i] - '0');
+  }
+  p += 6;
+  if (p != end && is_digit(*p)) return nullptr;  // more than five decimals
+  if (whole >= kExactIntegers / 100000) return nullptr;
+  const std::uint64_t units = whole * 100000 + fraction;
+  if (units >= kExactIntegers) return nullptr;
+  // Both operands are exact, so the quotient is the decimal correctly rounded.
+  const double magnitude = static_cast<double>(units) / 100000.0;
+  value = negative ? -magnitude : magnitude;
+  return p;
+}
+
+bool take_words(const char*& p, const char* end, std::string_view words) {
+  if (static_cast<std::size_t>(end - p) < words.size() ||
+      std::memcmp(p, words.data(), words.size()) != 0) {
+    return false;
+  }
+  p += words.size();
+  return true;
+}
+
+// The row as the program writes it, off the line in one sweep; none for
+// any other line.
+std::optional<Row> parse_written_row(std::string_view line, RowText* text,
+                                     const RowWords& words) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  Row row{0, 0, 0};
+  if (!take_words(p, end, words.start)) return std::nullopt;
+  const char* const t = p;
+  if ((p = take_fixed5(p, end, row.t)) == nullptr) return std::nullopt;
+  const char* const t_end = p;
+  if (!take_words(p, end, words.middle)) return std::nullopt;
+  const char* const x = p;
+  if ((p = take_fixed5(p, end, row.x)) == nullptr) return std::nullopt;
+  const char* const x_end = p;
+  if (!take_words(p, end, table::kRowSeparator)) return std::nullopt;
+  const char* const y = p;
+  if ((p = take_fixed5(p, end, row.y)) == nullptr) return std::nullopt;
+  if (end - p != 1 || *p != ')') return std::nullopt;
+  if (text != nullptr) {
+    auto view = [](const char* from, const char* to) {
+      return std::string_view(from, static_cast<std::size_t>(to - from));
+    };
+    *text = {view(t, t_end), view(x, x_end), view(y, p)};
+  }
+  return row;
+}
+
 }  // namespace
+
+std::optional<double> parse_fixed5(std::string_view text) {
+  double value = 0;
+  const char* const end = text.data() + text.size();
+  if (take_fixed5(text.data(), end, value) != end) return std::nullopt;
+  return value;
+}
 
 std::optional<double> parse_table_number(std::string_view text) {
   if (text == "inf") return std::numeric_limits<double>::infinity();
@@ -86,6 +165,12 @@ std::optional<double> parse_table_number(std::string_view text) {
 RowWords cp1251_row_words() { return {table::kRowStart.view(), table::kRowMiddle.view()}; }
 
 std::optional<Row> parse_row(std::string_view line, RowText* text, const RowWords& words) {
+  if (const std::optional<Row> row = parse_written_row(line, text, words)) return row;
+  return parse_row_general(line, text, words);
+}
+
+std::optional<Row> parse_row_general(std::string_view line, RowText* text,
+                                     const RowWords& words) {
   RowText written;
   if (!consume(line, words.start)) return std::nullopt;
   const auto t = take_number(line, words.middle, written.t);
@@ -112,47 +197,63 @@ TableReader::TableReader(std::FILE* stream, std::string_view expected_title)
   }
 }
 
-bool TableReader::read_line(std::string_view& line) {
-  for (;;) {
-    const char* const data = buffer_.data();
-    const void* const found = std::memchr(data + begin_, '\n', end_ - begin_);
-    if (found != nullptr || (eof_ && begin_ < end_)) {
-      const std::size_t stop =
-          found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data)
-                           : end_;
-      line = std::string_view(data + begin_, stop - begin_);
-      begin_ = found != nullptr ? stop + 1 : end_;
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      ++line_;
-      return true;
-    }
-    if (eof_) return false;
-    if (end_ - begin_ > kMaxLineLength) {
-      // No line end within any length a row can have: not a table.
-      failed_ = true;
-      ++line_;
-      return false;
-    }
-    // Keep the partial line, and fill the rest of the block.
-    std::memmove(buffer_.data(), data + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-    errno = 0;
-    const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, stream_);
-    if (got < buffer_.size() - end_ && std::ferror(stream_) && error_number_ == 0) {
-      error_number_ = errno;
-    }
-    end_ += got;
-    bytes_ += got;
-    if (got == 0) eof_ = true;
+TableReader::Line TableReader::buffered_line(std::string_view& line) {
+  if (failed_) return Line::kNone;
+  const char* const data = buffer_.data();
+  const void* const found = std::memchr(data + begin_, '\n', end_ - begin_);
+  if (found != nullptr || (eof_ && begin_ < end_)) {
+    const std::size_t stop =
+        found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : end_;
+    line = std::string_view(data + begin_, stop - begin_);
+    begin_ = found != nullptr ? stop + 1 : end_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ++line_;
+    return Line::kLine;
   }
+  if (eof_) return Line::kNone;
+  if (end_ - begin_ > kMaxLineLength) {
+    // No line end within any length a row can have: not a table.
+    failed_ = true;
+    ++line_;
+    return Line::kNone;
+  }
+  return Line::kNeedMore;
 }
 
-TableReader::Status TableReader::next() {
-  std::string_view text;
+void TableReader::refill(std::vector<char>& fresh) {
+  // Keep the partial line, and fill the rest of the block.
+  const std::size_t kept = end_ - begin_;
+  if (&fresh == &buffer_) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
+  } else {
+    if (fresh.size() != kBlockBytes) fresh.resize(kBlockBytes);
+    std::memcpy(fresh.data(), buffer_.data() + begin_, kept);
+    buffer_.swap(fresh);
+  }
+  end_ = kept;
+  begin_ = 0;
+  errno = 0;
+  const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, stream_);
+  if (got < buffer_.size() - end_ && std::ferror(stream_) && error_number_ == 0) {
+    error_number_ = errno;
+  }
+  end_ += got;
+  bytes_ += got;
+  if (got == 0) eof_ = true;
+}
+
+TableReader::Status TableReader::at_end() {
   if (!title_read_) {
     title_read_ = true;
-    if (!read_line(text)) return std::ferror(stream_) ? Status::kReadError : Status::kBadFormat;
+    return std::ferror(stream_) ? Status::kReadError : Status::kBadFormat;
+  }
+  if (std::ferror(stream_)) return Status::kReadError;
+  return failed_ ? Status::kBadFormat : Status::kEnd;
+}
+
+std::optional<TableReader::Status> TableReader::take_line(std::string_view text) {
+  if (!title_read_) {
+    title_read_ = true;
     if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") return Status::kUtf16;
     constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
     const std::string_view unmarked =
@@ -164,15 +265,12 @@ TableReader::Status TableReader::next() {
     } else {
       return Status::kBadFormat;
     }
+    return std::nullopt;
   }
   // Empty lines may follow the last row, as an editor leaves them; not a row.
-  for (;;) {
-    if (!read_line(text)) {
-      if (std::ferror(stream_)) return Status::kReadError;
-      return failed_ ? Status::kBadFormat : Status::kEnd;
-    }
-    if (!text.empty()) break;
+  if (text.empty()) {
     if (empty_line_ == 0) empty_line_ = line_;
+    return std::nullopt;
   }
   if (empty_line_ != 0) {
     line_ = empty_line_;  // a row after an empty line: the empty line is what is wrong
@@ -182,6 +280,28 @@ TableReader::Status TableReader::next() {
   if (!parsed) return Status::kBadFormat;
   row_ = *parsed;
   return Status::kRow;
+}
+
+std::optional<TableReader::Status> TableReader::next_buffered() {
+  for (;;) {
+    std::string_view text;
+    switch (buffered_line(text)) {
+      case Line::kNeedMore:
+        return std::nullopt;
+      case Line::kNone:
+        return at_end();
+      case Line::kLine:
+        break;
+    }
+    if (const std::optional<Status> status = take_line(text)) return status;
+  }
+}
+
+TableReader::Status TableReader::next() {
+  for (;;) {
+    if (const std::optional<Status> status = next_buffered()) return *status;
+    refill(buffer_);
+  }
 }
 
 }  // namespace plot
