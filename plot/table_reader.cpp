@@ -17,7 +17,6 @@ namespace {
 
 // No row the program writes is longer than this.
 constexpr std::size_t kMaxLineLength = table::kMaxRowLength + 16;
-constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
 bool consume(std::string_view& text, std::string_view prefix) {
   if (text.substr(0, prefix.size()) != prefix) return false;
@@ -220,16 +219,19 @@ TableReader::Line TableReader::buffered_line(std::string_view& line) {
   return Line::kNeedMore;
 }
 
-void TableReader::refill(std::vector<char>& fresh) {
+void TableReader::take_buffer(std::vector<char>& fresh) {
+  const std::size_t kept = end_ - begin_;
+  if (fresh.size() != kBlockBytes) fresh.resize(kBlockBytes);
+  std::memcpy(fresh.data(), buffer_.data() + begin_, kept);
+  buffer_.swap(fresh);
+  end_ = kept;
+  begin_ = 0;
+}
+
+void TableReader::refill() {
   // Keep the partial line, and fill the rest of the block.
   const std::size_t kept = end_ - begin_;
-  if (&fresh == &buffer_) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
-  } else {
-    if (fresh.size() != kBlockBytes) fresh.resize(kBlockBytes);
-    std::memcpy(fresh.data(), buffer_.data() + begin_, kept);
-    buffer_.swap(fresh);
-  }
+  if (begin_ != 0) std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
   end_ = kept;
   begin_ = 0;
   errno = 0;
@@ -300,7 +302,7 @@ std::optional<TableReader::Status> TableReader::next_buffered() {
 TableReader::Status TableReader::next() {
   for (;;) {
     if (const std::optional<Status> status = next_buffered()) return *status;
-    refill(buffer_);
+    refill();
   }
 }
 

@@ -68,12 +68,19 @@ class TableReader {
   // The same from the lines already read only: none when they are used up
   // before the next row or the end, and refill() must read on.
   std::optional<Status> next_buffered();
-  // Reads on: the line not yet ended goes to the front of `fresh`, which
-  // then takes the rest of the block from the stream and becomes the
-  // reader's buffer; `fresh` gets the old one, and with it the bytes that
-  // row_text() of the rows before pointed into.  A buffer of any size will
-  // do: it is made the block's size.
-  void refill(std::vector<char>& fresh);
+  // Reads the next block from the stream; the line not yet ended stays.
+  void refill();
+  // For rows handed on: the line not yet ended goes to the front of
+  // `fresh`, which becomes the reader's buffer; `fresh` gets the old one,
+  // and with it the bytes that row_text() of the rows before points into.
+  // A buffer of any size will do: it is made the block's size.
+  void take_buffer(std::vector<char>& fresh);
+  // The start of the buffer that row_text() points into.
+  [[nodiscard]] const char* buffer() const { return buffer_.data(); }
+
+  // The bytes of a block of the stream, which holds every line a row can
+  // have.
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
   [[nodiscard]] const Row& row() const { return row_; }
   // The numbers of the current row as written; valid until the next call.
   [[nodiscard]] const RowText& row_text() const { return row_text_; }
