@@ -44,26 +44,28 @@ constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
 // The number as the table writes it from `p` on (see parse_fixed5): the end
 // of its text, or null where it is not of that form.  Nothing past `end` is
 // read.
-const char* take_fixed5(const char* p, const char* end, double& value) {
+inline const char* take_fixed5(const char* p, const char* end, double& value) {
   const bool negative = p != end && *p == '-';
   if (negative) ++p;
   const char* const digits = p;
   std::uint64_t whole = 0;
-  while (p != end && is_digit(*p)) {
-    if (p - digits == 16) return nullptr;  // far too large: the general path
-    whole = whole * 10 + static_cast<unsigned>(*p - '0');
-    ++p;
+  while (p != end) {
+    const auto digit = static_cast<unsigned char>(*p - '0');
+    if (digit > 9) break;
+    whole = whole * 10 + digit;
+    if (++p - digits > 16) return nullptr;  // far too large: the general path
   }
   if (p == digits || end - p < 6 || *p != ',') return nullptr;
-  std::uint64_t fraction = 0;
-  for (int i = 1; i <= 5; ++i) {
-    if (!is_digit(p[i])) return nullptr;
-    fraction = fraction * 10 + static_cast<unsigned>(p[i] - '0');
-  }
+  const auto d1 = static_cast<unsigned char>(p[1] - '0');
+  const auto d2 = static_cast<unsigned char>(p[2] - '0');
+  const auto d3 = static_cast<unsigned char>(p[3] - '0');
+  const auto d4 = static_cast<unsigned char>(p[4] - '0');
+  const auto d5 = static_cast<unsigned char>(p[5] - '0');
+  if (d1 > 9 || d2 > 9 || d3 > 9 || d4 > 9 || d5 > 9) return nullptr;
   p += 6;
   if (p != end && is_digit(*p)) return nullptr;  // more than five decimals
   if (whole >= kExactIntegers / 100000) return nullptr;
-  const std::uint64_t units = whole * 100000 + fraction;
+  const std::uint64_t units = whole * 100000 + d1 * 10000U + d2 * 1000U + d3 * 100U + d4 * 10U + d5;
   if (units >= kExactIntegers) return nullptr;
   // Both operands are exact, so the quotient is the decimal correctly rounded.
   const double magnitude = static_cast<double>(units) / 100000.0;
@@ -71,12 +73,32 @@ const char* take_fixed5(const char* p, const char* end, double& value) {
   return p;
 }
 
-bool take_words(const char*& p, const char* end, std::string_view words) {
-  if (static_cast<std::size_t>(end - p) < words.size() ||
-      std::memcmp(p, words.data(), words.size()) != 0) {
+// Whether the n bytes at a and at b are the same, n >= 8, eight at a time.
+inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+  std::uint64_t difference = 0;
+  std::uint64_t u = 0;
+  std::uint64_t v = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::memcpy(&u, a + i, 8);
+    std::memcpy(&v, b + i, 8);
+    difference |= u ^ v;
+  }
+  if (i < n) {
+    std::memcpy(&u, a + n - 8, 8);
+    std::memcpy(&v, b + n - 8, 8);
+    difference |= u ^ v;
+  }
+  return difference == 0;
+}
+
+inline bool take_words(const char*& p, const char* end, std::string_view words) {
+  const std::size_t n = words.size();
+  if (static_cast<std::size_t>(end - p) < n) return false;
+  if (n >= 8 ? !same_bytes(p, words.data(), n) : std::memcmp(p, words.data(), n) != 0) {
     return false;
   }
-  p += words.size();
+  p += n;
   return true;
 }
 
@@ -95,7 +117,8 @@ std::optional<Row> parse_written_row(std::string_view line, RowText* text,
   const char* const x = p;
   if ((p = take_fixed5(p, end, row.x)) == nullptr) return std::nullopt;
   const char* const x_end = p;
-  if (!take_words(p, end, table::kRowSeparator)) return std::nullopt;
+  if (end - p < 2 || p[0] != ',' || p[1] != ' ') return std::nullopt;  // ", "
+  p += 2;
   const char* const y = p;
   if ((p = take_fixed5(p, end, row.y)) == nullptr) return std::nullopt;
   if (end - p != 1 || *p != ')') return std::nullopt;
