@@ -52,7 +52,6 @@ struct Table {
   std::FILE* file = nullptr;
   int open_error = 0;
   std::unique_ptr<SharedTable> shared;
-  CurveBuilder curve;
   std::optional<CurveReading> reading;
 };
 
@@ -85,7 +84,7 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
     if (table.file == nullptr) continue;
     const std::size_t i = n % kProblemCount;
     const bool paired = deviation[n / kProblemCount] && (i == verlet || i == exact);
-    const std::size_t cursors = (paired ? 1 : 0) + (csv != nullptr ? 1 : 0);
+    const std::size_t cursors = 1 + (paired ? 1 : 0) + (csv != nullptr ? 1 : 0);
     table.shared = std::make_unique<SharedTable>(table.file, kProblems[i].title, cursors);
   }
 
@@ -94,18 +93,17 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
   {
     std::vector<std::jthread> threads;  // joined before the tables go
     try {
-      threads.reserve(tables.size() + runs.size());
+      threads.reserve(2 * tables.size() + runs.size());
       for (Table& table : tables) {
         if (!table.shared) continue;
+        threads.push_back(start_thread([&table] { table.shared->read(); }));
         threads.push_back(start_thread([&table] {
-          table.shared->read(
-              [&table](std::span<const Row> rows) {
-                for (const Row& row : rows) table.curve.add(row);
-              },
-              [&table](const SharedTable::End& end) {
-                table.reading =
-                    table.curve.finish(end.status, end.bytes, end.line, end.error_number);
-              });
+          TableCursor cursor(*table.shared);
+          CurveBuilder curve;
+          TableReader::Status status = TableReader::Status::kRow;
+          while ((status = cursor.next()) == TableReader::Status::kRow) curve.add(cursor.row());
+          table.reading =
+              curve.finish(status, cursor.bytes(), cursor.line(), cursor.error_number());
         }));
       }
       for (std::size_t r = 0; r < runs.size(); ++r) {

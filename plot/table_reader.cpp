@@ -102,33 +102,40 @@ inline bool take_words(const char*& p, const char* end, std::string_view words) 
   return true;
 }
 
-// The row as the program writes it, off the line in one sweep; none for
-// any other line.
-std::optional<Row> parse_written_row(std::string_view line, RowText* text,
-                                     const RowWords& words) {
+// The row as the program writes it, off the line in one sweep, into `row`;
+// false for any other line.
+bool parse_written_row(std::string_view line, Row& row, RowText* text, const RowWords& words) {
   const char* p = line.data();
   const char* const end = p + line.size();
-  Row row{0, 0, 0};
-  if (!take_words(p, end, words.start)) return std::nullopt;
+  if (!take_words(p, end, words.start)) return false;
   const char* const t = p;
-  if ((p = take_fixed5(p, end, row.t)) == nullptr) return std::nullopt;
+  if ((p = take_fixed5(p, end, row.t)) == nullptr) return false;
   const char* const t_end = p;
-  if (!take_words(p, end, words.middle)) return std::nullopt;
+  if (!take_words(p, end, words.middle)) return false;
   const char* const x = p;
-  if ((p = take_fixed5(p, end, row.x)) == nullptr) return std::nullopt;
+  if ((p = take_fixed5(p, end, row.x)) == nullptr) return false;
   const char* const x_end = p;
-  if (end - p < 2 || p[0] != ',' || p[1] != ' ') return std::nullopt;  // ", "
+  if (end - p < 2 || p[0] != ',' || p[1] != ' ') return false;  // ", "
   p += 2;
   const char* const y = p;
-  if ((p = take_fixed5(p, end, row.y)) == nullptr) return std::nullopt;
-  if (end - p != 1 || *p != ')') return std::nullopt;
+  if ((p = take_fixed5(p, end, row.y)) == nullptr) return false;
+  if (end - p != 1 || *p != ')') return false;
   if (text != nullptr) {
     auto view = [](const char* from, const char* to) {
       return std::string_view(from, static_cast<std::size_t>(to - from));
     };
     *text = {view(t, t_end), view(x, x_end), view(y, p)};
   }
-  return row;
+  return true;
+}
+
+// A row line into `row`, by the fast path where it can be; false where the
+// line is no row.
+bool read_row(std::string_view line, Row& row, RowText* text, const RowWords& words) {
+  if (parse_written_row(line, row, text, words)) return true;
+  const std::optional<Row> general = parse_row_general(line, text, words);
+  if (general) row = *general;
+  return general.has_value();
 }
 
 }  // namespace
@@ -187,8 +194,9 @@ std::optional<double> parse_table_number(std::string_view text) {
 RowWords cp1251_row_words() { return {table::kRowStart.view(), table::kRowMiddle.view()}; }
 
 std::optional<Row> parse_row(std::string_view line, RowText* text, const RowWords& words) {
-  if (const std::optional<Row> row = parse_written_row(line, text, words)) return row;
-  return parse_row_general(line, text, words);
+  Row row{0, 0, 0};
+  if (!read_row(line, row, text, words)) return std::nullopt;
+  return row;
 }
 
 std::optional<Row> parse_row_general(std::string_view line, RowText* text,
@@ -276,10 +284,13 @@ TableReader::Status TableReader::at_end() {
   return failed_ ? Status::kBadFormat : Status::kEnd;
 }
 
-std::optional<TableReader::Status> TableReader::take_line(std::string_view text) {
+bool TableReader::take_line(std::string_view text, Status& status) {
   if (!title_read_) {
     title_read_ = true;
-    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") return Status::kUtf16;
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+      status = Status::kUtf16;
+      return true;
+    }
     constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
     const std::string_view unmarked =
         text.substr(0, kUtf8Mark.size()) == kUtf8Mark ? text.substr(kUtf8Mark.size()) : text;
@@ -288,45 +299,45 @@ std::optional<TableReader::Status> TableReader::take_line(std::string_view text)
     } else if (unmarked == expected_utf8_title_) {
       words_ = {table::kRowStartText, table::kRowMiddleText};
     } else {
-      return Status::kBadFormat;
+      status = Status::kBadFormat;
+      return true;
     }
-    return std::nullopt;
+    return false;
   }
   // Empty lines may follow the last row, as an editor leaves them; not a row.
   if (text.empty()) {
     if (empty_line_ == 0) empty_line_ = line_;
-    return std::nullopt;
+    return false;
   }
   if (empty_line_ != 0) {
     line_ = empty_line_;  // a row after an empty line: the empty line is what is wrong
-    return Status::kBadFormat;
+    status = Status::kBadFormat;
+    return true;
   }
-  const std::optional<Row> parsed = parse_row(text, &row_text_, words_);
-  if (!parsed) return Status::kBadFormat;
-  row_ = *parsed;
-  return Status::kRow;
+  status = read_row(text, row_, &row_text_, words_) ? Status::kRow : Status::kBadFormat;
+  return true;
 }
 
-std::optional<TableReader::Status> TableReader::next_buffered() {
+bool TableReader::next_buffered(Status& status) {
   for (;;) {
     std::string_view text;
     switch (buffered_line(text)) {
       case Line::kNeedMore:
-        return std::nullopt;
+        return false;
       case Line::kNone:
-        return at_end();
+        status = at_end();
+        return true;
       case Line::kLine:
         break;
     }
-    if (const std::optional<Status> status = take_line(text)) return status;
+    if (take_line(text, status)) return true;
   }
 }
 
 TableReader::Status TableReader::next() {
-  for (;;) {
-    if (const std::optional<Status> status = next_buffered()) return *status;
-    refill();
-  }
+  Status status = Status::kRow;
+  while (!next_buffered(status)) refill();
+  return status;
 }
 
 }  // namespace plot

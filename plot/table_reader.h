@@ -65,9 +65,10 @@ class TableReader {
   // The next row into row(); kEnd after the last; kBadFormat when the title
   // or a line is not of the table format (line() says which line).
   Status next();
-  // The same from the lines already read only: none when they are used up
-  // before the next row or the end, and refill() must read on.
-  std::optional<Status> next_buffered();
+  // The same from the lines already read only, into `status`: false when
+  // they are used up before the next row or the end, and refill() must read
+  // on.
+  bool next_buffered(Status& status);
   // Reads the next block from the stream; the line not yet ended stays.
   void refill();
   // For rows handed on: the line not yet ended goes to the front of
@@ -95,9 +96,9 @@ class TableReader {
   // The next line in the buffer without its line end; kNone at the end of
   // the stream or past the length of any row.
   Line buffered_line(std::string_view& line);
-  // What a line is: a row, the table's end, or none (the title, an empty
-  // line) to read on.
-  std::optional<Status> take_line(std::string_view text);
+  // What a line is, into `status`: a row or the table's end; false for
+  // the title and an empty line, after which the reading goes on.
+  bool take_line(std::string_view text, Status& status);
   // The stream has no more lines.
   Status at_end();
 

@@ -14,17 +14,7 @@ constexpr std::size_t kRowsPerBlock = TableReader::kBlockBytes / table::kMinRowL
 }  // namespace
 
 SharedTable::SharedTable(std::FILE* stream, std::string_view expected_title, std::size_t cursors)
-    : reader_(stream, expected_title), cursors_(cursors) {
-  // All of it taken now, and written to once: the memory is the same for a
-  // table of one block as for one of a thousand.
-  for (Block& block : blocks_) {
-    block.bytes.resize(TableReader::kBlockBytes);
-    block.rows.resize(kRowsPerBlock);
-    block.rows.clear();
-    block.texts.resize(kRowsPerBlock);
-    block.texts.clear();
-  }
-}
+    : reader_(stream, expected_title), cursors_(cursors) {}
 
 SharedTable::Block* SharedTable::free_block() {
   std::unique_lock<std::mutex> lock(mutex_);
@@ -50,8 +40,17 @@ void SharedTable::cancel() {
   changed_.notify_all();
 }
 
-void SharedTable::read(const std::function<void(std::span<const Row>)>& rows,
-                       const std::function<void(const End&)>& end) {
+void SharedTable::read() {
+  // All of it taken at once, by the reading thread, and written to once:
+  // the memory is the same for a table of one block as for one of a
+  // thousand.
+  for (Block& block : blocks_) {
+    block.bytes.resize(TableReader::kBlockBytes);
+    block.rows.resize(kRowsPerBlock);
+    block.rows.clear();
+    block.texts.resize(kRowsPerBlock);
+    block.texts.clear();
+  }
   for (;;) {
     Block* const block = free_block();
     if (block == nullptr) return;
@@ -59,8 +58,9 @@ void SharedTable::read(const std::function<void(std::span<const Row>)>& rows,
     block->texts.clear();
     block->end.reset();
     for (;;) {
-      const std::optional<Status> status = reader_.next_buffered();
-      if (status == Status::kRow) {
+      Status status = Status::kRow;
+      const bool decided = reader_.next_buffered(status);
+      if (decided && status == Status::kRow) {
         const RowText& text = reader_.row_text();
         const char* const base = reader_.buffer();
         auto at = [base](std::string_view number) {
@@ -73,8 +73,8 @@ void SharedTable::read(const std::function<void(std::span<const Row>)>& rows,
                                 static_cast<std::uint16_t>(text.y.size())});
         continue;
       }
-      if (status) {
-        block->end = End{*status, reader_.bytes(), reader_.line(), reader_.error_number()};
+      if (decided) {
+        block->end = End{status, reader_.bytes(), reader_.line(), reader_.error_number()};
         reader_.take_buffer(block->bytes);
         break;
       }
@@ -88,11 +88,7 @@ void SharedTable::read(const std::function<void(std::span<const Row>)>& rows,
       reader_.refill();
     }
     publish(*block);
-    rows(block->rows);
-    if (block->end) {
-      end(*block->end);
-      return;
-    }
+    if (block->end) return;
   }
 }
 

@@ -3,8 +3,8 @@
 //
 // The reading thread runs read(): it parses each block of the file into its
 // rows (TableReader's blocks, so the rows and where the table ends are
-// exactly those of a TableReader of the same stream), lets its own caller
-// see them, and publishes the block.  Each TableCursor then reads the rows
+// exactly those of a TableReader of the same stream) and publishes the
+// block.  Each TableCursor then reads the rows
 // as from a TableReader of its own.  A few blocks are held, each until every
 // cursor is past it: memory stays the same whatever the table's size, and
 // the reading waits for the slowest cursor.
@@ -15,10 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -42,25 +40,24 @@ class SharedTable {
   SharedTable& operator=(SharedTable&&) = delete;
   ~SharedTable() = default;
 
-  // Reads the table to its end; `rows` sees each block's rows, in order,
-  // and is then told how the table ended (its status, the bytes read, the
-  // line, the errno, as the TableReader gives them).
+  // Reads the table to its end (the reading thread's work).
+  void read();
+
+  // Stops the reading and lets every cursor go: the cursors see a read
+  // error from here on, and read() returns.
+  void cancel();
+
+ private:
+  friend class TableCursor;
+
+  // How the table ended: its status, the bytes read, the line, the errno,
+  // as the TableReader gives them.
   struct End {
     Status status = Status::kEnd;
     std::uint64_t bytes = 0;
     std::uint64_t line = 0;
     int error_number = 0;
   };
-  void read(const std::function<void(std::span<const Row>)>& rows,
-            const std::function<void(const End&)>& end);
-
-  // Stops the reading and lets every cursor go: the cursors see a read
-  // error from here on, and read() returns without its end.
-  void cancel();
-
- private:
-  friend class TableCursor;
-
   // Where a row's numbers are in its block's bytes.
   struct TextAt {
     std::uint32_t t, x, y;
