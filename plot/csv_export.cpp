@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "catalogue.h"
+#include "decimal_format.h"
 #include "flight_text.h"
 #include "platform.h"
 #include "table_reader.h"
@@ -93,12 +95,19 @@ bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult
     tables[i].reader = readers[i];
     tables[i].advance();
   }
-  std::string line;
-  line.reserve(kBatchBytes + kBatchBytes / 8);
+  // Room for a batch and one more line of the longest numbers.
+  const std::size_t longest_line =
+      runs * (1 + 2 * kProblemCount) * (std::size_t{decimal::kMaxFixed5Length} + 1) + 2;
+  std::vector<char> batch(kBatchBytes + longest_line);
+  char* end = batch.data();
+  auto put = [&end](std::string_view text) {
+    std::memcpy(end, text.data(), text.size());
+    end += text.size();
+  };
   bool written = true;
   while (written) {
     bool any = false;
-    const std::size_t line_start = line.size();
+    char* const line_start = end;
     for (std::size_t r = 0; r < runs; ++r) {
       OpenTable<Reader>* const first = &tables[r * kProblemCount];
       const OpenTable<Reader>* soonest = nullptr;
@@ -106,33 +115,36 @@ bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult
         const OpenTable<Reader>& t = first[i];
         if (t.has_row && (soonest == nullptr || earlier(t.t(), soonest->t()))) soonest = &t;
       }
-      if (r > 0) line += ';';
-      if (soonest != nullptr) line += soonest->reader->row_text().t;
+      if (r > 0) *end++ = ';';
+      if (soonest != nullptr) put(soonest->reader->row_text().t);
       for (std::size_t i = 0; i < kProblemCount; ++i) {
         OpenTable<Reader>& t = first[i];
         t.taken = soonest != nullptr && t.has_row && same_time(t.t(), soonest->t());
-        line += ';';
-        if (t.taken) line += t.reader->row_text().x;
-        line += ';';
-        if (t.taken) line += t.reader->row_text().y;
+        *end++ = ';';
+        if (t.taken) put(t.reader->row_text().x);
+        *end++ = ';';
+        if (t.taken) put(t.reader->row_text().y);
       }
       any = any || soonest != nullptr;
     }
     if (!any) {
-      line.resize(line_start);
+      end = line_start;
       break;
     }
-    line += "\r\n";
+    *end++ = '\r';
+    *end++ = '\n';
     ++result.lines;
-    if (line.size() >= kBatchBytes) {
-      written = out.write(line);
-      line.clear();
+    if (static_cast<std::size_t>(end - batch.data()) >= kBatchBytes) {
+      written = out.write({batch.data(), static_cast<std::size_t>(end - batch.data())});
+      end = batch.data();
     }
     for (OpenTable<Reader>& t : tables) {
       if (t.taken) t.advance();
     }
   }
-  if (written && !line.empty()) written = out.write(line);
+  if (written && end != batch.data()) {
+    written = out.write({batch.data(), static_cast<std::size_t>(end - batch.data())});
+  }
   for (OpenTable<Reader>& t : tables) {
     if (t.reader != nullptr) finished(*t.reader);
   }

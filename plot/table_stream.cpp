@@ -92,19 +92,10 @@ void SharedTable::read() {
   }
 }
 
-TableCursor::Status TableCursor::next() {
+TableCursor::Status TableCursor::next_block() {
   for (;;) {
     if (block_ != nullptr) {
-      if (index_ < block_->rows.size()) {
-        const SharedTable::TextAt& at = block_->texts[index_];
-        const char* const bytes = block_->bytes.data();
-        row_ = block_->rows[index_];
-        row_text_ = {std::string_view(bytes + at.t, at.t_size),
-                     std::string_view(bytes + at.x, at.x_size),
-                     std::string_view(bytes + at.y, at.y_size)};
-        ++index_;
-        return Status::kRow;
-      }
+      if (index_ < block_->rows.size()) return next();
       if (block_->end) {
         end_ = *block_->end;
         return end_.status;

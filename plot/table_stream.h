@@ -98,7 +98,19 @@ class TableCursor {
   ~TableCursor() { leave(); }
 
   // As TableReader's.
-  Status next();
+  Status next() {
+    if (block_ != nullptr && index_ < block_->rows.size()) {
+      const SharedTable::TextAt& at = block_->texts[index_];
+      const char* const bytes = block_->bytes.data();
+      row_ = block_->rows[index_];
+      row_text_ = {std::string_view(bytes + at.t, at.t_size),
+                   std::string_view(bytes + at.x, at.x_size),
+                   std::string_view(bytes + at.y, at.y_size)};
+      ++index_;
+      return Status::kRow;
+    }
+    return next_block();
+  }
   [[nodiscard]] const Row& row() const { return row_; }
   [[nodiscard]] const RowText& row_text() const { return row_text_; }
   [[nodiscard]] std::uint64_t bytes() const { return end_.bytes; }
@@ -109,6 +121,9 @@ class TableCursor {
   void leave();
 
  private:
+  // The end of the table, or the first row of the next block.
+  Status next_block();
+
   SharedTable* table_;
   SharedTable::Block* block_ = nullptr;  // the block being read
   std::uint64_t next_block_ = 0;                // the number of the block after it
