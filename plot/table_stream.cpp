@@ -47,30 +47,35 @@ void SharedTable::read() {
   for (Block& block : blocks_) {
     block.bytes.resize(TableReader::kBlockBytes);
     block.rows.resize(kRowsPerBlock);
-    block.rows.clear();
     block.texts.resize(kRowsPerBlock);
-    block.texts.clear();
   }
   for (;;) {
     Block* const block = free_block();
     if (block == nullptr) return;
-    block->rows.clear();
-    block->texts.clear();
     block->end.reset();
+    std::size_t count = 0;
     for (;;) {
       Status status = Status::kRow;
       const bool decided = reader_.next_buffered(status);
       if (decided && status == Status::kRow) {
+        if (count == block->rows.size()) {
+          // Rows shorter than any the program writes.
+          block->rows.resize(2 * count);
+          block->texts.resize(2 * count);
+        }
         const RowText& text = reader_.row_text();
         const char* const base = reader_.buffer();
         auto at = [base](std::string_view number) {
           return static_cast<std::uint32_t>(number.data() - base);
         };
-        block->rows.push_back(reader_.row());
-        block->texts.push_back({at(text.t), at(text.x), at(text.y),
-                                static_cast<std::uint16_t>(text.t.size()),
-                                static_cast<std::uint16_t>(text.x.size()),
-                                static_cast<std::uint16_t>(text.y.size())});
+        block->rows[count] = reader_.row();
+        block->texts[count] = {at(text.t),
+                               at(text.x),
+                               at(text.y),
+                               static_cast<std::uint16_t>(text.t.size()),
+                               static_cast<std::uint16_t>(text.x.size()),
+                               static_cast<std::uint16_t>(text.y.size())};
+        ++count;
         continue;
       }
       if (decided) {
@@ -80,13 +85,14 @@ void SharedTable::read() {
       }
       // The block is used up: its rows keep its bytes, the reader reads on
       // into another.
-      if (!block->rows.empty()) {
+      if (count != 0) {
         reader_.take_buffer(block->bytes);
         reader_.refill();
         break;
       }
       reader_.refill();
     }
+    block->count = count;
     publish(*block);
     if (block->end) return;
   }
@@ -95,7 +101,7 @@ void SharedTable::read() {
 TableCursor::Status TableCursor::next_block() {
   for (;;) {
     if (block_ != nullptr) {
-      if (index_ < block_->rows.size()) return next();
+      if (index_ < block_->count) return next();
       if (block_->end) {
         end_ = *block_->end;
         return end_.status;

@@ -63,11 +63,14 @@ class SharedTable {
     std::uint32_t t, x, y;
     std::uint16_t t_size, x_size, y_size;
   };
-  struct Block {
+  // Each on cache lines of its own: the reading fills one while the cursors
+  // read the others.
+  struct alignas(64) Block {
     std::vector<char> bytes;
-    std::vector<Row> rows;
+    std::vector<Row> rows;  // the first `count` of them; as many texts
     std::vector<TextAt> texts;
-    std::optional<End> end;  // after the rows: the table's end; none: more follow
+    std::size_t count = 0;
+    std::optional<End> end;   // after the rows: the table's end; none: more follow
     std::size_t pending = 0;  // the cursors not yet past it
   };
   static constexpr std::size_t kBlocks = 3;
@@ -99,7 +102,7 @@ class TableCursor {
 
   // As TableReader's.
   Status next() {
-    if (block_ != nullptr && index_ < block_->rows.size()) {
+    if (block_ != nullptr && index_ < block_->count) {
       const SharedTable::TextAt& at = block_->texts[index_];
       const char* const bytes = block_->bytes.data();
       row_ = block_->rows[index_];
