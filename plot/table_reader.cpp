@@ -102,37 +102,38 @@ inline bool take_words(const char*& p, const char* end, std::string_view words) 
   return true;
 }
 
-// The row as the program writes it, off the line in one sweep, into `row`;
-// false for any other line.
-bool parse_written_row(std::string_view line, Row& row, RowText* text, const RowWords& words) {
-  const char* p = line.data();
-  const char* const end = p + line.size();
-  if (!take_words(p, end, words.start)) return false;
+// The row as the program writes it, from `p` on in one sweep, into `row`:
+// the end of its closing parenthesis; null for anything else.  Nothing past
+// `end` is read.
+const char* parse_written_row(const char* p, const char* end, Row& row, RowText* text,
+                              const RowWords& words) {
+  if (!take_words(p, end, words.start)) return nullptr;
   const char* const t = p;
-  if ((p = take_fixed5(p, end, row.t)) == nullptr) return false;
+  if ((p = take_fixed5(p, end, row.t)) == nullptr) return nullptr;
   const char* const t_end = p;
-  if (!take_words(p, end, words.middle)) return false;
+  if (!take_words(p, end, words.middle)) return nullptr;
   const char* const x = p;
-  if ((p = take_fixed5(p, end, row.x)) == nullptr) return false;
+  if ((p = take_fixed5(p, end, row.x)) == nullptr) return nullptr;
   const char* const x_end = p;
-  if (end - p < 2 || p[0] != ',' || p[1] != ' ') return false;  // ", "
+  if (end - p < 2 || p[0] != ',' || p[1] != ' ') return nullptr;  // ", "
   p += 2;
   const char* const y = p;
-  if ((p = take_fixed5(p, end, row.y)) == nullptr) return false;
-  if (end - p != 1 || *p != ')') return false;
+  if ((p = take_fixed5(p, end, row.y)) == nullptr) return nullptr;
+  if (p == end || *p != ')') return nullptr;
   if (text != nullptr) {
     auto view = [](const char* from, const char* to) {
       return std::string_view(from, static_cast<std::size_t>(to - from));
     };
     *text = {view(t, t_end), view(x, x_end), view(y, p)};
   }
-  return true;
+  return p + 1;
 }
 
 // A row line into `row`, by the fast path where it can be; false where the
 // line is no row.
 bool read_row(std::string_view line, Row& row, RowText* text, const RowWords& words) {
-  if (parse_written_row(line, row, text, words)) return true;
+  const char* const end = line.data() + line.size();
+  if (parse_written_row(line.data(), end, row, text, words) == end) return true;
   const std::optional<Row> general = parse_row_general(line, text, words);
   if (general) row = *general;
   return general.has_value();
@@ -319,6 +320,20 @@ bool TableReader::take_line(std::string_view text, Status& status) {
 }
 
 bool TableReader::next_buffered(Status& status) {
+  if (title_read_ && empty_line_ == 0 && !failed_) {
+    // A row as the program writes it holds no line end: the first after it
+    // ends its line, which is a row, as the general way below would find.
+    const char* const data = buffer_.data();
+    const char* const end = data + end_;
+    const char* stop = parse_written_row(data + begin_, end, row_, &row_text_, words_);
+    if (stop != nullptr && stop != end && *stop == '\r') ++stop;
+    if (stop != nullptr && stop != end && *stop == '\n') {
+      begin_ = static_cast<std::size_t>(stop + 1 - data);
+      ++line_;
+      status = Status::kRow;
+      return true;
+    }
+  }
   for (;;) {
     std::string_view text;
     switch (buffered_line(text)) {
