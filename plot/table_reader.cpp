@@ -64,7 +64,7 @@ inline const char* take_fixed5(const char* p, const char* end, double& value) {
   if (d1 > 9 || d2 > 9 || d3 > 9 || d4 > 9 || d5 > 9) return nullptr;
   p += 6;
   if (p != end && is_digit(*p)) return nullptr;  // more than five decimals
-  if (whole >= kExactIntegers / 100000) return nullptr;
+  if (whole > kExactIntegers / 100000) return nullptr;  // units 2^53 or more
   const std::uint64_t units = whole * 100000 + d1 * 10000U + d2 * 1000U + d3 * 100U + d4 * 10U + d5;
   if (units >= kExactIntegers) return nullptr;
   // Both operands are exact, so the quotient is the decimal correctly rounded.
