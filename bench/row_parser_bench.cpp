@@ -81,7 +81,8 @@ std::vector<std::string> numbers() {
   std::uniform_real_distribution<double> value(-5.0, 60.0);
   std::vector<std::string> out;
   char text[decimal::kMaxFixed5Length];
-  for (std::size_t i = 0; i < kRows; ++i) out.emplace_back(text, decimal::write_fixed5(text, value(random)));
+  for (std::size_t i = 0; i < kRows; ++i)
+    out.emplace_back(text, decimal::write_fixed5(text, value(random)));
   return out;
 }
 

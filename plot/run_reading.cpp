@@ -58,8 +58,8 @@ struct Table {
 }  // namespace
 
 std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
-                                  const std::optional<trajectory::VerletPair>& pair,
-                                  CsvDraft* csv, const StartThread& start) {
+                                  const std::optional<trajectory::VerletPair>& pair, CsvDraft* csv,
+                                  const StartThread& start) {
   const StartThread& start_thread = start ? start : StartThread(start_jthread);
   std::vector<Table> tables(runs.size() * kProblemCount);
   for (std::size_t r = 0; r < runs.size(); ++r) {

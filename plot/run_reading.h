@@ -35,7 +35,7 @@ using StartThread = std::function<std::jthread(std::function<void()> body)>;
 // `pair`, when there is one, gives each run's deviation; `csv`, when given,
 // gets its lines from the same rows.
 std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
-                                  const std::optional<trajectory::VerletPair>& pair,
-                                  CsvDraft* csv, const StartThread& start = {});
+                                  const std::optional<trajectory::VerletPair>& pair, CsvDraft* csv,
+                                  const StartThread& start = {});
 
 }  // namespace plot

@@ -63,7 +63,7 @@ inline const char* take_fixed5(const char* p, const char* end, double& value) {
   const auto d5 = static_cast<unsigned char>(p[5] - '0');
   if (d1 > 9 || d2 > 9 || d3 > 9 || d4 > 9 || d5 > 9) return nullptr;
   p += 6;
-  if (p != end && is_digit(*p)) return nullptr;  // more than five decimals
+  if (p != end && is_digit(*p)) return nullptr;         // more than five decimals
   if (whole > kExactIntegers / 100000) return nullptr;  // units 2^53 or more
   const std::uint64_t units = whole * 100000 + d1 * 10000U + d2 * 1000U + d3 * 100U + d4 * 10U + d5;
   if (units >= kExactIntegers) return nullptr;
@@ -200,8 +200,7 @@ std::optional<Row> parse_row(std::string_view line, RowText* text, const RowWord
   return row;
 }
 
-std::optional<Row> parse_row_general(std::string_view line, RowText* text,
-                                     const RowWords& words) {
+std::optional<Row> parse_row_general(std::string_view line, RowText* text, const RowWords& words) {
   RowText written;
   if (!consume(line, words.start)) return std::nullopt;
   const auto t = take_number(line, words.middle, written.t);

@@ -4,8 +4,10 @@
 // "В момент времени t=T координаты тела (X, Y)" with comma decimals, "inf",
 // "-inf" or "nan"; LF or CR LF line ends.  A table that an editor saved
 // again as UTF-8 (with or without a byte-order mark, with empty lines after
-// the last row) reads the same.  Nothing but the current line is held, so a
-// table of any size reads in constant memory.
+// the last row) reads the same.  Nothing but one block of the file is held,
+// so a table of any size reads in constant memory.  Rows as the program
+// writes them are read straight off the block; any other line goes the
+// general way, with the same outcome.
 #pragma once
 
 #include <cstdint>

@@ -114,8 +114,8 @@ TableCursor::Status TableCursor::next_block() {
       if (--block_->pending == 0) table_->changed_.notify_all();
       block_ = nullptr;
     }
-    table_->changed_.wait(lock,
-                          [this] { return table_->published_ > next_block_ || table_->cancelled_; });
+    table_->changed_.wait(
+        lock, [this] { return table_->published_ > next_block_ || table_->cancelled_; });
     if (table_->cancelled_) {
       left_ = true;
       end_ = {Status::kReadError, 0, 0, 0};

@@ -129,8 +129,8 @@ class TableCursor {
 
   SharedTable* table_;
   SharedTable::Block* block_ = nullptr;  // the block being read
-  std::uint64_t next_block_ = 0;                // the number of the block after it
-  std::size_t index_ = 0;                       // the next row in it
+  std::uint64_t next_block_ = 0;         // the number of the block after it
+  std::size_t index_ = 0;                // the next row in it
   bool left_ = false;
   Row row_{0, 0, 0};
   RowText row_text_;

@@ -101,8 +101,9 @@ TEST(RowParser, TheGeneralPathReadsWhatTheExactOneLeaves) {
     ASSERT_EQ(bits(*general), bits(c_library(text))) << text;
   }
   // Not five decimals, not digits, not finite: the general path's alone.
-  for (const char* text : {"1,2345", "1,234567", "1", "1,", ",12345", "-", "--1,00000", "1,0000a",
-                           "1.00000", " 1,00000", "inf", "-inf", "nan", "00000000000000001,00000"}) {
+  for (const char* text :
+       {"1,2345", "1,234567", "1", "1,", ",12345", "-", "--1,00000", "1,0000a", "1.00000",
+        " 1,00000", "inf", "-inf", "nan", "00000000000000001,00000"}) {
     EXPECT_FALSE(plot::parse_fixed5(text).has_value()) << text;
   }
   // Leading zeros and a minus zero are the program's numbers still.
@@ -126,7 +127,9 @@ TEST(RowParser, AgreesWithTheGeneralParserOnDamagedRows) {
   std::mt19937_64 random(13);
   std::uniform_real_distribution<double> value(-100, 100);
   std::uniform_int_distribution<int> exponent(-6, 40);
-  const std::string alphabet = "0123456789,,,--)) (\r\n.eE+i" "\xE2\xD0";
+  const std::string alphabet =
+      "0123456789,,,--)) (\r\n.eE+i"
+      "\xE2\xD0";
   const std::vector<double> specials = {0.0, -0.0, INFINITY, -INFINITY, NAN, 1e300, -1e-300};
   for (int i = 0; i < 300000; ++i) {
     auto number = [&] {
@@ -230,12 +233,14 @@ TEST(TableReader, RowsOffTheBlocksAreTheRowsOfTheLines) {
     if (crlf) bytes.insert(bytes.size() - 1, "\r");
     const std::size_t rows = 3 * plot::TableReader::kBlockBytes / 60;
     for (std::size_t i = 0; i < rows; ++i) {
-      std::string line = row_line(static_cast<double>(i) * 1e-4, value(random), value(random), false);
+      std::string line =
+          row_line(static_cast<double>(i) * 1e-4, value(random), value(random), false);
       if (i % 1001 == 0) line.replace(line.find(','), 1, ",5");  // six decimals
       if (i % 1777 == 0) line.insert(line.find(')'), "12345678901234567890");
       bytes += line + (crlf || i % 3 == 0 ? "\r\n" : "\n");
     }
-    if (variant >= 2) bytes += row_line(1, 2, 3, false).substr(0, 30) + "\n" + row_line(1, 2, 3, false);
+    if (variant >= 2)
+      bytes += row_line(1, 2, 3, false).substr(0, 30) + "\n" + row_line(1, 2, 3, false);
     const Reading fast = read_table(bytes, problem);
     const Reading lines = read_lines(bytes);
     ASSERT_EQ(fast.end, lines.end) << variant;
@@ -252,7 +257,8 @@ TEST(TableReader, RowsOffTheBlocksAreTheRowsOfTheLines) {
   }
 }
 
-void expect_same(const plot::CurveReading& a, const plot::CurveReading& b, const std::string& what) {
+void expect_same(const plot::CurveReading& a, const plot::CurveReading& b,
+                 const std::string& what) {
   SCOPED_TRACE(what);
   EXPECT_EQ(a.failure, b.failure);
   EXPECT_EQ(a.error_number, b.error_number);
@@ -263,10 +269,10 @@ void expect_same(const plot::CurveReading& a, const plot::CurveReading& b, const
   const plot::FlightSummary& r = b.curve->summary;
   EXPECT_EQ(s.end, r.end);
   EXPECT_EQ(s.rows, r.rows);
-  for (const auto field : {&plot::FlightSummary::dt, &plot::FlightSummary::flight_time,
-                           &plot::FlightSummary::range, &plot::FlightSummary::apex_t,
-                           &plot::FlightSummary::apex_x, &plot::FlightSummary::apex_y,
-                           &plot::FlightSummary::last_t}) {
+  for (const auto field :
+       {&plot::FlightSummary::dt, &plot::FlightSummary::flight_time, &plot::FlightSummary::range,
+        &plot::FlightSummary::apex_t, &plot::FlightSummary::apex_x, &plot::FlightSummary::apex_y,
+        &plot::FlightSummary::last_t}) {
     EXPECT_TRUE(same_number(s.*field, r.*field));
   }
   ASSERT_EQ(a.curve->points.size(), b.curve->points.size());
@@ -347,7 +353,8 @@ TEST(RunReading, SameAsEachTableReadByItself) {
         });
       },
       [&started](std::function<void()> body) {
-        if (++started > 3) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        if (++started > 3)
+          throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         return std::jthread(std::move(body));
       },
   };
@@ -366,8 +373,8 @@ TEST(RunReading, SameAsEachTableReadByItself) {
                       runs[r].tables[i].string() + " start " + std::to_string(s));
         }
         bool grids_differ = false;
-        const std::optional<plot::Deviation> deviation =
-            plot::verlet_deviation(*pair, runs[r].tables[verlet], runs[r].tables[exact], &grids_differ);
+        const std::optional<plot::Deviation> deviation = plot::verlet_deviation(
+            *pair, runs[r].tables[verlet], runs[r].tables[exact], &grids_differ);
         expect_same(readings[r].deviation, deviation);
         EXPECT_EQ(readings[r].grids_differ, grids_differ) << runs[r].label;
       }
