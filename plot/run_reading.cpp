@@ -91,6 +91,7 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
   std::vector<RunReading> readings(runs.size());
   bool started = true;
   {
+    // cppcheck-suppress variableScope ; the threads run, and are joined, to the end of the block
     std::vector<std::jthread> threads;  // joined before the tables go
     try {
       threads.reserve(2 * tables.size() + runs.size());
@@ -100,8 +101,9 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
         threads.push_back(start_thread([&table] {
           TableCursor cursor(*table.shared);
           CurveBuilder curve;
-          TableReader::Status status = TableReader::Status::kRow;
-          while ((status = cursor.next()) == TableReader::Status::kRow) curve.add(cursor.row());
+          TableReader::Status status = cursor.next();
+          for (; status == TableReader::Status::kRow; status = cursor.next())
+            curve.add(cursor.row());
           table.reading =
               curve.finish(status, cursor.bytes(), cursor.line(), cursor.error_number());
         }));
@@ -125,7 +127,7 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
     if (started && csv != nullptr) {
       std::vector<std::unique_ptr<TableCursor>> cursors;
       std::vector<TableCursor*> lines;
-      for (Table& table : tables) {
+      for (const Table& table : tables) {
         if (table.shared) cursors.push_back(std::make_unique<TableCursor>(*table.shared));
         lines.push_back(table.shared ? cursors.back().get() : nullptr);
       }
@@ -146,12 +148,11 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
 
   for (std::size_t n = 0; n < tables.size(); ++n) {
     CurveReading& reading = readings[n / kProblemCount].tables[n % kProblemCount];
-    Table& table = tables[n];
-    if (table.reading) {
-      reading = std::move(*table.reading);
+    if (tables[n].reading) {
+      reading = std::move(*tables[n].reading);
     } else {
       reading.failure = ReadFailure::kCannotOpen;
-      reading.error_number = table.open_error;
+      reading.error_number = tables[n].open_error;
     }
   }
   return readings;

@@ -71,8 +71,8 @@ CurveReading read_curve(const trajectory::Problem& problem, const fs::path& path
   }
   TableReader reader(file, problem.title);
   CurveBuilder curve;
-  TableReader::Status status = TableReader::Status::kRow;
-  while ((status = reader.next()) == TableReader::Status::kRow) curve.add(reader.row());
+  TableReader::Status status = reader.next();
+  for (; status == TableReader::Status::kRow; status = reader.next()) curve.add(reader.row());
   (void)std::fclose(file);  // opened for reading: nothing is lost if this fails
   return curve.finish(status, reader.bytes(), reader.line(), reader.error_number());
 }

@@ -65,7 +65,8 @@ inline const char* take_fixed5(const char* p, const char* end, double& value) {
   p += 6;
   if (p != end && is_digit(*p)) return nullptr;         // more than five decimals
   if (whole > kExactIntegers / 100000) return nullptr;  // units 2^53 or more
-  const std::uint64_t units = whole * 100000 + d1 * 10000U + d2 * 1000U + d3 * 100U + d4 * 10U + d5;
+  const unsigned fraction = d1 * 10000U + d2 * 1000U + d3 * 100U + d4 * 10U + d5;
+  const std::uint64_t units = whole * 100000 + fraction;
   if (units >= kExactIntegers) return nullptr;
   // Both operands are exact, so the quotient is the decimal correctly rounded.
   const double magnitude = static_cast<double>(units) / 100000.0;

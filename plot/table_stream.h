@@ -104,11 +104,11 @@ class TableCursor {
   Status next() {
     if (block_ != nullptr && index_ < block_->count) {
       const SharedTable::TextAt& at = block_->texts[index_];
-      const char* const bytes = block_->bytes.data();
+      const char* const text = block_->bytes.data();
       row_ = block_->rows[index_];
-      row_text_ = {std::string_view(bytes + at.t, at.t_size),
-                   std::string_view(bytes + at.x, at.x_size),
-                   std::string_view(bytes + at.y, at.y_size)};
+      row_text_ = {std::string_view(text + at.t, at.t_size),
+                   std::string_view(text + at.x, at.x_size),
+                   std::string_view(text + at.y, at.y_size)};
       ++index_;
       return Status::kRow;
     }

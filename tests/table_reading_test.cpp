@@ -130,7 +130,13 @@ TEST(RowParser, AgreesWithTheGeneralParserOnDamagedRows) {
   const std::string alphabet =
       "0123456789,,,--)) (\r\n.eE+i"
       "\xE2\xD0";
-  const std::vector<double> specials = {0.0, -0.0, INFINITY, -INFINITY, NAN, 1e300, -1e-300};
+  const std::vector<double> specials = {0.0,
+                                        -0.0,
+                                        std::numeric_limits<double>::infinity(),
+                                        -std::numeric_limits<double>::infinity(),
+                                        std::numeric_limits<double>::quiet_NaN(),
+                                        1e300,
+                                        -1e-300};
   for (int i = 0; i < 300000; ++i) {
     auto number = [&] {
       if (i % 17 == 0) return specials[static_cast<std::size_t>(random() % specials.size())];
