@@ -48,9 +48,13 @@ double c_library(std::string text) {
 
 // [-]W,FFFFF for the digits D = W * 10^5 + F.
 std::string fixed5_text(bool negative, std::uint64_t digits) {
-  std::string fraction = std::to_string(digits % 100000);
-  fraction.insert(0, 5 - fraction.size(), '0');
-  return (negative ? "-" : "") + std::to_string(digits / 100000) + "," + fraction;
+  const std::string fraction = std::to_string(digits % 100000);
+  std::string text = negative ? "-" : "";
+  text.append(std::to_string(digits / 100000));
+  text.push_back(',');
+  text.append(5 - fraction.size(), '0');
+  text.append(fraction);
+  return text;
 }
 
 // D / 10^5 is the correctly rounded decimal for every D below 2^53: the
