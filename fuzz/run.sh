@@ -12,7 +12,7 @@ cmake --build --preset fuzz >/dev/null
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 pids=()
-for target in number_input row_writer table_reader; do
+for target in number_input row_parser row_writer table_reader; do
   mkdir "$scratch/$target"
   build/fuzz/fuzz/${target}_fuzz -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$scratch/" "$scratch/$target" "fuzz/corpus/$target" \
@@ -20,10 +20,10 @@ for target in number_input row_writer table_reader; do
   pids+=($!)
 done
 status=0
-for i in 0 1 2; do
+for i in "${!pids[@]}"; do
   wait "${pids[$i]}" || status=1
 done
-for target in number_input row_writer table_reader; do
+for target in number_input row_parser row_writer table_reader; do
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$scratch/$target.log" | grep -o '[0-9]*$' || echo 0)
   echo "fuzz $target: $runs executions in $seconds s"
   if grep -q 'ERROR\|deadly signal\|crash-' "$scratch/$target.log"; then

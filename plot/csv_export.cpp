@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "catalogue.h"
+#include "decimal_format.h"
 #include "flight_text.h"
 #include "platform.h"
 #include "table_reader.h"
+#include "table_stream.h"
 #include "template_fill.h"
 #include "trajectory_problems.h"
 
@@ -26,56 +29,9 @@ std::string field(std::string_view text) {
   return out + "\"";
 }
 
-struct OpenTable {
-  std::FILE* file = nullptr;
-  std::unique_ptr<TableReader> reader;
-  bool has_row = false;
-  bool taken = false;  // its row is on the line being written
-
-  // The next row; none after the last, or where the file stops being a
-  // table (its columns stay empty from there).
-  void advance() {
-    has_row = reader != nullptr && reader->next() == TableReader::Status::kRow;
-    if (!has_row) reader.reset();
-  }
-  [[nodiscard]] double t() const { return reader->row().t; }
-};
-
-// The order of the lines: by time, a time that is not a number after all
-// that are.
-bool earlier(double a, double b) { return a < b || (std::isnan(b) && !std::isnan(a)); }
-bool same_time(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-
-}  // namespace
-
-CsvResult write_csv(const std::filesystem::path& path, const std::vector<CsvRun>& runs) {
+// The header line: each run's time and the x and y of each of its tables.
+std::string header(const std::vector<CsvRun>& runs) {
   using template_fill::fill;
-  using trajectory::kProblemCount;
-  using trajectory::kProblems;
-  CsvResult result;
-  std::vector<OpenTable> tables;
-  for (const CsvRun& run : runs) {
-    for (std::size_t i = 0; i < kProblemCount; ++i) {
-      OpenTable t;
-      t.file = i < run.tables.size() ? platform::open_file(run.tables[i], "rb") : nullptr;
-      if (t.file != nullptr) t.reader = std::make_unique<TableReader>(t.file, kProblems[i].title);
-      tables.push_back(std::move(t));
-    }
-  }
-  auto close_tables = [&tables] {
-    for (OpenTable& t : tables) {
-      t.reader.reset();
-      if (t.file != nullptr) (void)std::fclose(t.file);  // read only: nothing to lose
-      t.file = nullptr;
-    }
-  };
-
-  OutputFile out(path);
-  if (!out.open()) {
-    close_tables();
-    result.write = out.finish();
-    return result;
-  }
   std::string line = "\xEF\xBB\xBF";  // the byte-order mark: UTF-8
   const bool several = runs.size() > 1;
   for (const CsvRun& run : runs) {
@@ -86,53 +42,178 @@ CsvResult write_csv(const std::filesystem::path& path, const std::vector<CsvRun>
     };
     if (&run != &runs.front()) line += ';';
     line += column(texts::kCsvTime);
-    for (const trajectory::Problem& p : kProblems) {
+    for (const trajectory::Problem& p : trajectory::kProblems) {
       const std::string n = std::to_string(p.number);
       line += ';' + column(fill(texts::kCsvX, {{"n", n}}));
       line += ';' + column(fill(texts::kCsvY, {{"n", n}}));
     }
   }
-  line += "\r\n";
-  bool written = out.write(line);
-  result.lines = 1;
+  return line + "\r\n";
+}
 
-  // Each run's tables merged by their times: a line for every time that one
-  // of them has, in the order they come, with the rows of those that have
-  // it.  Tables of one run share their times, and go line by line.
-  for (OpenTable& t : tables) t.advance();
+// A table that has ended is read no further.
+void finished(TableReader& /*reader*/) {}
+void finished(TableCursor& cursor) { cursor.leave(); }
+
+template <class Reader>
+struct OpenTable {
+  Reader* reader = nullptr;
+  bool has_row = false;
+  bool taken = false;  // its row is on the line being written
+
+  // The next row; none after the last, or where the file stops being a
+  // table (its columns stay empty from there).
+  void advance() {
+    has_row = reader != nullptr && reader->next() == TableReader::Status::kRow;
+    if (!has_row && reader != nullptr) {
+      finished(*reader);
+      reader = nullptr;
+    }
+  }
+  [[nodiscard]] double t() const { return reader->row().t; }
+};
+
+// The order of the lines: by time, a time that is not a number after all
+// that are.
+bool earlier(double a, double b) { return a < b || (std::isnan(b) && !std::isnan(a)); }
+bool same_time(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+// The lines go to the file in batches of about this size.
+constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
+
+// Each run's tables merged by their times: a line for every time that one
+// of them has, in the order they come, with the rows of those that have it.
+// Tables of one run share their times, and go line by line.  `readers`: the
+// tables of the runs in turn, null where a table cannot be read.  False
+// once a write has failed.
+template <class Reader>
+bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult& result) {
+  using trajectory::kProblemCount;
+  const std::size_t runs = readers.size() / kProblemCount;
+  std::vector<OpenTable<Reader>> tables(readers.size());
+  for (std::size_t i = 0; i < readers.size(); ++i) {
+    tables[i].reader = readers[i];
+    tables[i].advance();
+  }
+  // Room for a batch and one more line of the longest numbers.
+  const std::size_t longest_line =
+      runs * (1 + 2 * kProblemCount) * (std::size_t{decimal::kMaxFixed5Length} + 1) + 2;
+  std::vector<char> batch(kBatchBytes + longest_line);
+  char* end = batch.data();
+  auto put = [&end](std::string_view text) {
+    std::memcpy(end, text.data(), text.size());
+    end += text.size();
+  };
+  bool written = true;
   while (written) {
     bool any = false;
-    line.clear();
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-      OpenTable* const first = &tables[r * kProblemCount];
-      const OpenTable* soonest = nullptr;
+    char* const line_start = end;
+    for (std::size_t r = 0; r < runs; ++r) {
+      OpenTable<Reader>* const first = &tables[r * kProblemCount];
+      const OpenTable<Reader>* soonest = nullptr;
       for (std::size_t i = 0; i < kProblemCount; ++i) {
-        const OpenTable& t = first[i];
+        const OpenTable<Reader>& t = first[i];
         if (t.has_row && (soonest == nullptr || earlier(t.t(), soonest->t()))) soonest = &t;
       }
-      if (r > 0) line += ';';
-      if (soonest != nullptr) line += soonest->reader->row_text().t;
+      if (r > 0) *end++ = ';';
+      if (soonest != nullptr) put(soonest->reader->row_text().t);
       for (std::size_t i = 0; i < kProblemCount; ++i) {
-        OpenTable& t = first[i];
+        OpenTable<Reader>& t = first[i];
         t.taken = soonest != nullptr && t.has_row && same_time(t.t(), soonest->t());
-        line += ';';
-        if (t.taken) line += t.reader->row_text().x;
-        line += ';';
-        if (t.taken) line += t.reader->row_text().y;
+        *end++ = ';';
+        if (t.taken) put(t.reader->row_text().x);
+        *end++ = ';';
+        if (t.taken) put(t.reader->row_text().y);
       }
       any = any || soonest != nullptr;
     }
-    if (!any) break;
-    line += "\r\n";
-    written = out.write(line);
+    if (!any) {
+      end = line_start;
+      break;
+    }
+    *end++ = '\r';
+    *end++ = '\n';
     ++result.lines;
-    for (OpenTable& t : tables) {
+    if (static_cast<std::size_t>(end - batch.data()) >= kBatchBytes) {
+      written = out.write({batch.data(), static_cast<std::size_t>(end - batch.data())});
+      end = batch.data();
+    }
+    for (OpenTable<Reader>& t : tables) {
       if (t.taken) t.advance();
     }
   }
-  close_tables();
-  result.write = out.finish();
-  return result;
+  if (written && end != batch.data()) {
+    written = out.write({batch.data(), static_cast<std::size_t>(end - batch.data())});
+  }
+  for (OpenTable<Reader>& t : tables) {
+    if (t.reader != nullptr) finished(*t.reader);
+  }
+  return written;
+}
+
+}  // namespace
+
+CsvResult write_csv(const std::filesystem::path& path, const std::vector<CsvRun>& runs) {
+  CsvDraft draft(path, runs);
+  draft.write_lines(runs);
+  return draft.finish();
+}
+
+CsvDraft::CsvDraft(const std::filesystem::path& path, const std::vector<CsvRun>& runs)
+    : out_(path) {
+  written_ = out_.open();
+  if (written_) {
+    written_ = out_.write(header(runs));
+    result_.lines = 1;
+  }
+}
+
+void CsvDraft::write_lines(const std::vector<CsvRun>& runs) {
+  using trajectory::kProblemCount;
+  using trajectory::kProblems;
+  std::vector<std::FILE*> files;
+  std::vector<std::unique_ptr<TableReader>> owned;
+  std::vector<TableReader*> readers;
+  for (const CsvRun& run : runs) {
+    for (std::size_t i = 0; i < kProblemCount; ++i) {
+      std::FILE* const file =
+          written_ && i < run.tables.size() ? platform::open_file(run.tables[i], "rb") : nullptr;
+      if (file != nullptr) {
+        files.push_back(file);
+        owned.push_back(std::make_unique<TableReader>(file, kProblems[i].title));
+      }
+      readers.push_back(file != nullptr ? owned.back().get() : nullptr);
+    }
+  }
+  if (written_) written_ = merge_lines(out_, readers, result_);
+  owned.clear();
+  for (std::FILE* file : files) (void)std::fclose(file);  // read only: nothing to lose
+  give_up_if_failed();
+}
+
+void CsvDraft::write_lines(const std::vector<TableCursor*>& cursors) {
+  if (written_) {
+    written_ = merge_lines(out_, cursors, result_);
+  } else {
+    for (TableCursor* cursor : cursors) {
+      if (cursor != nullptr) cursor->leave();
+    }
+  }
+  give_up_if_failed();
+}
+
+void CsvDraft::give_up_if_failed() {
+  // What was written of it goes now, and takes no room from the picture.
+  if (!written_ && !finished_) {
+    result_.write = out_.finish();
+    finished_ = true;
+  }
+}
+
+CsvResult CsvDraft::finish() {
+  if (!finished_) result_.write = out_.finish();
+  finished_ = true;
+  return result_;
 }
 
 }  // namespace plot

@@ -6,7 +6,8 @@
 // already ended.  Each table's row is on the line of its own time: tables
 // left by another run, of another step, get lines of their own times, and
 // empty fields on the others.  Streamed: the tables are read side by side,
-// line by line.
+// line by line, by readers of the CSV's own or by cursors of tables read
+// once for everything.
 #pragma once
 
 #include <cstdint>
@@ -34,5 +35,38 @@ struct CsvRun {
 };
 
 CsvResult write_csv(const std::filesystem::path& path, const std::vector<CsvRun>& runs);
+
+class TableCursor;
+
+// The CSV being written: the file is opened and its header written at
+// once, the lines come from the tables; it takes the target's place only
+// by finish(), and a draft not finished leaves whatever was there.
+class CsvDraft {
+ public:
+  CsvDraft(const std::filesystem::path& path, const std::vector<CsvRun>& runs);
+  CsvDraft(const CsvDraft&) = delete;
+  CsvDraft& operator=(const CsvDraft&) = delete;
+  CsvDraft(CsvDraft&&) = delete;
+  CsvDraft& operator=(CsvDraft&&) = delete;
+  ~CsvDraft() = default;
+
+  // The lines from the runs' tables, opened and read here.
+  void write_lines(const std::vector<CsvRun>& runs);
+  // The lines from cursors of the tables: those of the runs in turn, in the
+  // order of the problems, null where a table cannot be read.  Each is
+  // left at its table's end, or when a write fails.
+  void write_lines(const std::vector<TableCursor*>& cursors);
+  // Puts it in the target's place (a draft whose writing failed is already
+  // gone); how it went.
+  CsvResult finish();
+
+ private:
+  void give_up_if_failed();
+
+  OutputFile out_;
+  CsvResult result_;
+  bool written_ = false;   // whether every byte so far went
+  bool finished_ = false;  // whether out_ is finished
+};
 
 }  // namespace plot

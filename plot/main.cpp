@@ -20,6 +20,7 @@
 #include "platform.h"
 #include "plot_options.h"
 #include "report.h"
+#include "run_reading.h"
 #include "svg_chart.h"
 #include "table_curve.h"
 #include "template_fill.h"
@@ -266,19 +267,33 @@ int draw(int argc, char** argv) {
   if (!outputs_apart(picture, csv_path, dirs)) return kWrongArguments;
 
   const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair();
-  std::vector<plot::Run> runs;
   std::vector<plot::CsvRun> csv_runs;
+  for (const std::optional<fs::path>& dir : dirs) {
+    plot::CsvRun csv_run{dir ? name_text(*dir) : std::string("."), {}};
+    for (const trajectory::Problem& p : kProblems) {
+      csv_run.tables.push_back(table_path(dir, p.file_name));
+    }
+    csv_runs.push_back(std::move(csv_run));
+  }
+  // A CSV that takes its target's place only when complete is written from
+  // the same reading as the picture; into a device or a pipe, only once
+  // the picture is there.
+  std::optional<plot::CsvDraft> csv_draft;
+  if (csv_path && plot::written_aside(*csv_path)) csv_draft.emplace(*csv_path, csv_runs);
+  std::vector<plot::RunReading> readings =
+      plot::read_runs(csv_runs, pair, csv_draft ? &*csv_draft : nullptr);
+
+  std::vector<plot::Run> runs;
   int drawn = 0;
   int missing = 0;
   int unreadable = 0;  // tables that are there, but could not be read
-  for (const std::optional<fs::path>& dir : dirs) {
+  for (std::size_t r = 0; r < dirs.size(); ++r) {
+    const std::optional<fs::path>& dir = dirs[r];
     plot::Run run;
-    run.label = dir ? name_text(*dir) : std::string(".");
-    plot::CsvRun csv_run{run.label, {}};
+    run.label = csv_runs[r].label;
     for (std::size_t i = 0; i < kProblems.size(); ++i) {
-      const fs::path path = table_path(dir, kProblems[i].file_name);
-      csv_run.tables.push_back(path);
-      plot::CurveReading reading = plot::read_curve(kProblems[i], path);
+      const fs::path& path = csv_runs[r].tables[i];
+      plot::CurveReading& reading = readings[r].tables[i];
       report_reading(path, reading);
       if (reading.curve) {
         ++drawn;
@@ -290,16 +305,12 @@ int draw(int argc, char** argv) {
       }
       run.curves[i] = std::move(reading.curve);
     }
-    if (pair) {
-      run.deviation =
-          plot::verlet_deviation(*pair, table_path(dir, pair->verlet->file_name),
-                                 table_path(dir, pair->exact->file_name), &run.grids_differ);
-    }
+    run.deviation = std::move(readings[r].deviation);
+    run.grids_differ = readings[r].grids_differ;
     if (const std::string warning = mixed_steps(run, dir); !warning.empty()) {
       say(console::Stream::kErr, warning);
     }
     runs.push_back(std::move(run));
-    csv_runs.push_back(std::move(csv_run));
   }
   plot::estimate_errors(runs);
   if (drawn == 0) {
@@ -312,7 +323,14 @@ int draw(int argc, char** argv) {
   }
   say_summary(runs);
 
-  const plot::WriteResult written = plot::write_file(picture, plot::render_svg(runs));
+  const std::string svg = plot::render_svg(runs);
+  plot::WriteResult written = plot::write_file(picture, svg);
+  if (written.failure != plot::WriteFailure::kNone && csv_draft) {
+    // The CSV written beside may have taken the room the picture needed:
+    // without it, as ever, the picture comes first.
+    csv_draft.reset();
+    if (plot::written_aside(picture)) written = plot::write_file(picture, svg);
+  }
   if (written.failure != plot::WriteFailure::kNone) {
     report_error(texts::kCannotWrite, picture, written.error_number);
     return kNothingDrawn;
@@ -321,7 +339,8 @@ int draw(int argc, char** argv) {
 
   bool csv_failed = false;
   if (csv_path) {
-    const plot::CsvResult csv = plot::write_csv(*csv_path, csv_runs);
+    const plot::CsvResult csv =
+        csv_draft ? csv_draft->finish() : plot::write_csv(*csv_path, csv_runs);
     if (csv.write.failure != plot::WriteFailure::kNone) {
       report_error(texts::kCannotWrite, *csv_path, csv.write.error_number);
       csv_failed = true;

@@ -14,66 +14,109 @@
 #include "platform.h"
 #include "table_format.h"
 #include "table_reader.h"
+#include "table_stream.h"
 
 namespace plot {
 
 namespace fs = std::filesystem;
 
-CurveReading read_curve(const trajectory::Problem& problem, const fs::path& path) {
+void CurveBuilder::add(const Row& row) {
+  last_t_ = row.t;
+  if (!std::isfinite(row.t)) {
+    next_grid_row_ = 0;  // times that are no grid: none is kept from here on
+  } else if (rows_ == next_grid_row_) {
+    grid_.push_back(row.t);
+    next_grid_row_ *= 2;
+  }
+  ++rows_;
+  if (finite_ && !(std::isfinite(row.t) && std::isfinite(row.x) && std::isfinite(row.y))) {
+    finite_ = false;
+    analysis_.stop_at_non_finite();
+  }
+  if (finite_) {
+    thinner_.add(row.t, row.x, row.y);
+    analysis_.add(row.t, row.x, row.y);
+  }
+}
+
+CurveReading CurveBuilder::finish(TableReader::Status status, std::uint64_t bytes,
+                                  std::uint64_t line, int error_number) {
   CurveReading result;
+  if (status == TableReader::Status::kReadError) {
+    result.failure = ReadFailure::kCannotRead;
+    result.error_number = error_number;
+  } else if (status == TableReader::Status::kUtf16) {
+    result.failure = ReadFailure::kUtf16;
+  } else if (status == TableReader::Status::kBadFormat) {
+    result.failure = ReadFailure::kNotATable;
+    result.line = std::max<std::uint64_t>(line, 1);
+  } else if (rows_ == 0) {
+    result.failure = ReadFailure::kNoRows;
+  } else {
+    const bool cut = table::looks_cut(bytes);
+    result.curve = Curve{thinner_.points(), analysis_.finish(cut), std::move(grid_)};
+    if (cut) result.curve->summary.last_t = last_t_;
+  }
+  return result;
+}
+
+CurveReading read_curve(const trajectory::Problem& problem, const fs::path& path) {
   errno = 0;
   std::FILE* file = platform::open_file(path, "rb");
   if (file == nullptr) {
+    CurveReading result;
     result.failure = ReadFailure::kCannotOpen;
     result.error_number = errno;
     return result;
   }
   TableReader reader(file, problem.title);
-  CurveThinner thinner;
-  FlightAnalysis analysis;
-  std::vector<double> grid;
-  std::uint64_t rows = 0;           // finite or not
-  std::uint64_t next_grid_row = 1;  // 1, 2, 4, 8, ...
-  bool finite = true;
-  double last_t = 0;  // of the last row, finite or not
-  TableReader::Status status = TableReader::Status::kRow;
-  while ((status = reader.next()) == TableReader::Status::kRow) {
-    const Row& row = reader.row();
-    last_t = row.t;
-    if (!std::isfinite(row.t)) {
-      next_grid_row = 0;  // times that are no grid: none is kept from here on
-    } else if (rows == next_grid_row) {
-      grid.push_back(row.t);
-      next_grid_row *= 2;
-    }
-    ++rows;
-    if (finite && !(std::isfinite(row.t) && std::isfinite(row.x) && std::isfinite(row.y))) {
-      finite = false;
-      analysis.stop_at_non_finite();
-    }
-    if (finite) {
-      thinner.add(row.t, row.x, row.y);
-      analysis.add(row.t, row.x, row.y);
-    }
-  }
+  CurveBuilder curve;
+  TableReader::Status status = reader.next();
+  for (; status == TableReader::Status::kRow; status = reader.next()) curve.add(reader.row());
   (void)std::fclose(file);  // opened for reading: nothing is lost if this fails
-  if (status == TableReader::Status::kReadError) {
-    result.failure = ReadFailure::kCannotRead;
-    result.error_number = reader.error_number();
-  } else if (status == TableReader::Status::kUtf16) {
-    result.failure = ReadFailure::kUtf16;
-  } else if (status == TableReader::Status::kBadFormat) {
-    result.failure = ReadFailure::kNotATable;
-    result.line = std::max<std::uint64_t>(reader.line(), 1);
-  } else if (rows == 0) {
-    result.failure = ReadFailure::kNoRows;
-  } else {
-    const bool cut = table::looks_cut(reader.bytes());
-    result.curve = Curve{thinner.points(), analysis.finish(cut), std::move(grid)};
-    if (cut) result.curve->summary.last_t = last_t;
-  }
-  return result;
+  return curve.finish(status, reader.bytes(), reader.line(), reader.error_number());
 }
+
+namespace {
+
+// The deviation from two readers of the tables, TableReaders or cursors.
+template <class Reader>
+std::optional<Deviation> deviation_of(Reader& a, Reader& b, bool* grids_differ) {
+  if (grids_differ != nullptr) *grids_differ = false;
+  CurveThinner thinner;
+  Deviation deviation;
+  bool shared = true;
+  for (;;) {
+    const TableReader::Status sa = a.next();
+    const TableReader::Status sb = b.next();
+    if (sa != TableReader::Status::kRow || sb != TableReader::Status::kRow) {
+      // One table ends: the deviation is known up to there, unless a
+      // file is not a readable table at all.
+      auto readable = [](TableReader::Status s) {
+        return s == TableReader::Status::kRow || s == TableReader::Status::kEnd;
+      };
+      shared = readable(sa) && readable(sb);
+      break;
+    }
+    if (a.row_text().t != b.row_text().t) {
+      shared = false;
+      if (grids_differ != nullptr) *grids_differ = true;
+      break;
+    }
+    const double d = std::hypot(a.row().x - b.row().x, a.row().y - b.row().y);
+    if (!std::isfinite(d)) break;
+    thinner.add(a.row().t, a.row().t, d);
+    if (thinner.count() == 1 || d > deviation.largest) {
+      deviation.largest = d;
+      deviation.largest_t = a.row().t;
+    }
+  }
+  if (!shared || thinner.count() <= 1) return std::nullopt;
+  deviation.points = thinner.points();
+  return deviation;
+}
+
+}  // namespace
 
 std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
                                           const fs::path& verlet_path, const fs::path& exact_path,
@@ -85,41 +128,18 @@ std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
   if (verlet != nullptr && exact != nullptr) {
     TableReader a(verlet, pair.verlet->title);
     TableReader b(exact, pair.exact->title);
-    CurveThinner thinner;
-    Deviation deviation;
-    bool shared = true;
-    for (;;) {
-      const TableReader::Status sa = a.next();
-      const TableReader::Status sb = b.next();
-      if (sa != TableReader::Status::kRow || sb != TableReader::Status::kRow) {
-        // One table ends: the deviation is known up to there, unless a
-        // file is not a readable table at all.
-        auto readable = [](TableReader::Status s) {
-          return s == TableReader::Status::kRow || s == TableReader::Status::kEnd;
-        };
-        shared = readable(sa) && readable(sb);
-        break;
-      }
-      if (a.row_text().t != b.row_text().t) {
-        shared = false;
-        if (grids_differ != nullptr) *grids_differ = true;
-        break;
-      }
-      const double d = std::hypot(a.row().x - b.row().x, a.row().y - b.row().y);
-      if (!std::isfinite(d)) break;
-      thinner.add(a.row().t, a.row().t, d);
-      if (thinner.count() == 1 || d > deviation.largest) {
-        deviation.largest = d;
-        deviation.largest_t = a.row().t;
-      }
-    }
-    if (shared && thinner.count() > 1) {
-      deviation.points = thinner.points();
-      result = deviation;
-    }
+    result = deviation_of(a, b, grids_differ);
   }
   if (verlet != nullptr) (void)std::fclose(verlet);
   if (exact != nullptr) (void)std::fclose(exact);
+  return result;
+}
+
+std::optional<Deviation> verlet_deviation(TableCursor& verlet, TableCursor& exact,
+                                          bool* grids_differ) {
+  std::optional<Deviation> result = deviation_of(verlet, exact, grids_differ);
+  verlet.leave();
+  exact.leave();
   return result;
 }
 
@@ -175,6 +195,12 @@ void OutputFile::discard() {
   std::error_code ignored;
   fs::remove(temporary_, ignored);  // the program's own file
   temporary_.clear();
+}
+
+bool written_aside(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  return !fs::exists(status) || fs::is_regular_file(status);
 }
 
 bool OutputFile::open() {

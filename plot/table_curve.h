@@ -10,8 +10,11 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "curve_thinning.h"
 #include "run_data.h"
+#include "table_reader.h"
 #include "trajectory_problems.h"
 
 namespace plot {
@@ -37,6 +40,26 @@ struct CurveReading {
 // without points.
 CurveReading read_curve(const trajectory::Problem& problem, const std::filesystem::path& path);
 
+// The same from the rows of a table as they come, for a table read once
+// for everything drawn and written of it.
+class CurveBuilder {
+ public:
+  void add(const Row& row);
+  // How the reading ended, as the reader says it: its status after the
+  // last row, the bytes read, the line, the errno.
+  CurveReading finish(TableReader::Status status, std::uint64_t bytes, std::uint64_t line,
+                      int error_number);
+
+ private:
+  CurveThinner thinner_;
+  FlightAnalysis analysis_;
+  std::vector<double> grid_;
+  std::uint64_t rows_ = 0;           // finite or not
+  std::uint64_t next_grid_row_ = 1;  // 1, 2, 4, 8, ...
+  bool finite_ = true;
+  double last_t_ = 0;  // of the last row, finite or not
+};
+
 // The Verlet table against the exact one, read side by side: none unless
 // both are readable tables on the same time grid (equal times row by row).
 // `grids_differ`, when given, tells whether it is none because the times
@@ -44,6 +67,12 @@ CurveReading read_curve(const trajectory::Problem& problem, const std::filesyste
 std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
                                           const std::filesystem::path& verlet_path,
                                           const std::filesystem::path& exact_path,
+                                          bool* grids_differ = nullptr);
+
+class TableCursor;
+// The same from cursors of the two tables, read once for everything; both
+// are left when it is known.
+std::optional<Deviation> verlet_deviation(TableCursor& verlet, TableCursor& exact,
                                           bool* grids_differ = nullptr);
 
 // Whether two tables may be of one run: their times agree at every row both
@@ -100,6 +129,11 @@ class OutputFile {
   std::FILE* stream_ = nullptr;
   WriteResult result_;
 };
+
+// Whether OutputFile writes `path` into a file beside it that takes its
+// place once complete (and so leaves it as it was until then): not for a
+// device, a pipe or whatever else is no regular file, written straight.
+bool written_aside(const std::filesystem::path& path);
 
 // Writes `bytes` as the file `path`, as OutputFile does.
 WriteResult write_file(const std::filesystem::path& path, std::string_view bytes);

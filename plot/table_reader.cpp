@@ -17,7 +17,6 @@ namespace {
 
 // No row the program writes is longer than this.
 constexpr std::size_t kMaxLineLength = table::kMaxRowLength + 16;
-constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
 bool consume(std::string_view& text, std::string_view prefix) {
   if (text.substr(0, prefix.size()) != prefix) return false;
@@ -37,7 +36,118 @@ std::optional<double> take_number(std::string_view& text, std::string_view end,
   return value;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// 2^53: below it every integer is a double.
+constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
+
+// The number as the table writes it from `p` on (see parse_fixed5): the end
+// of its text, or null where it is not of that form.  Nothing past `end` is
+// read.
+inline const char* take_fixed5(const char* p, const char* end, double& value) {
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  const char* const digits = p;
+  std::uint64_t whole = 0;
+  while (p != end) {
+    const auto digit = static_cast<unsigned char>(*p - '0');
+    if (digit > 9) break;
+    whole = whole * 10 + digit;
+    if (++p - digits > 16) return nullptr;  // far too large: the general path
+  }
+  if (p == digits || end - p < 6 || *p != ',') return nullptr;
+  const auto d1 = static_cast<unsigned char>(p[1] - '0');
+  const auto d2 = static_cast<unsigned char>(p[2] - '0');
+  const auto d3 = static_cast<unsigned char>(p[3] - '0');
+  const auto d4 = static_cast<unsigned char>(p[4] - '0');
+  const auto d5 = static_cast<unsigned char>(p[5] - '0');
+  if (d1 > 9 || d2 > 9 || d3 > 9 || d4 > 9 || d5 > 9) return nullptr;
+  p += 6;
+  if (p != end && is_digit(*p)) return nullptr;         // more than five decimals
+  if (whole > kExactIntegers / 100000) return nullptr;  // units 2^53 or more
+  const unsigned fraction = d1 * 10000U + d2 * 1000U + d3 * 100U + d4 * 10U + d5;
+  const std::uint64_t units = whole * 100000 + fraction;
+  if (units >= kExactIntegers) return nullptr;
+  // Both operands are exact, so the quotient is the decimal correctly rounded.
+  const double magnitude = static_cast<double>(units) / 100000.0;
+  value = negative ? -magnitude : magnitude;
+  return p;
+}
+
+// Whether the n bytes at a and at b are the same, n >= 8, eight at a time.
+inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+  std::uint64_t difference = 0;
+  std::uint64_t u = 0;
+  std::uint64_t v = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::memcpy(&u, a + i, 8);
+    std::memcpy(&v, b + i, 8);
+    difference |= u ^ v;
+  }
+  if (i < n) {
+    std::memcpy(&u, a + n - 8, 8);
+    std::memcpy(&v, b + n - 8, 8);
+    difference |= u ^ v;
+  }
+  return difference == 0;
+}
+
+inline bool take_words(const char*& p, const char* end, std::string_view words) {
+  const std::size_t n = words.size();
+  if (static_cast<std::size_t>(end - p) < n) return false;
+  if (n >= 8 ? !same_bytes(p, words.data(), n) : std::memcmp(p, words.data(), n) != 0) {
+    return false;
+  }
+  p += n;
+  return true;
+}
+
+// The row as the program writes it, from `p` on in one sweep, into `row`:
+// the end of its closing parenthesis; null for anything else.  Nothing past
+// `end` is read.
+const char* parse_written_row(const char* p, const char* end, Row& row, RowText* text,
+                              const RowWords& words) {
+  if (!take_words(p, end, words.start)) return nullptr;
+  const char* const t = p;
+  if ((p = take_fixed5(p, end, row.t)) == nullptr) return nullptr;
+  const char* const t_end = p;
+  if (!take_words(p, end, words.middle)) return nullptr;
+  const char* const x = p;
+  if ((p = take_fixed5(p, end, row.x)) == nullptr) return nullptr;
+  const char* const x_end = p;
+  if (end - p < 2 || p[0] != ',' || p[1] != ' ') return nullptr;  // ", "
+  p += 2;
+  const char* const y = p;
+  if ((p = take_fixed5(p, end, row.y)) == nullptr) return nullptr;
+  if (p == end || *p != ')') return nullptr;
+  if (text != nullptr) {
+    auto view = [](const char* from, const char* to) {
+      return std::string_view(from, static_cast<std::size_t>(to - from));
+    };
+    *text = {view(t, t_end), view(x, x_end), view(y, p)};
+  }
+  return p + 1;
+}
+
+// A row line into `row`, by the fast path where it can be; false where the
+// line is no row.
+bool read_row(std::string_view line, Row& row, RowText* text, const RowWords& words) {
+  const char* const end = line.data() + line.size();
+  if (parse_written_row(line.data(), end, row, text, words) == end) return true;
+  const std::optional<Row> general = parse_row_general(line, text, words);
+  if (general) row = *general;
+  return general.has_value();
+}
+
 }  // namespace
+
+std::optional<double> parse_fixed5(std::string_view text) {
+  double value = 0;
+  const char* const end = text.data() + text.size();
+  if (take_fixed5(text.data(), end, value) != end) return std::nullopt;
+  return value;
+}
 
 std::optional<double> parse_table_number(std::string_view text) {
   if (text == "inf") return std::numeric_limits<double>::infinity();
@@ -86,6 +196,12 @@ std::optional<double> parse_table_number(std::string_view text) {
 RowWords cp1251_row_words() { return {table::kRowStart.view(), table::kRowMiddle.view()}; }
 
 std::optional<Row> parse_row(std::string_view line, RowText* text, const RowWords& words) {
+  Row row{0, 0, 0};
+  if (!read_row(line, row, text, words)) return std::nullopt;
+  return row;
+}
+
+std::optional<Row> parse_row_general(std::string_view line, RowText* text, const RowWords& words) {
   RowText written;
   if (!consume(line, words.start)) return std::nullopt;
   const auto t = take_number(line, words.middle, written.t);
@@ -112,48 +228,70 @@ TableReader::TableReader(std::FILE* stream, std::string_view expected_title)
   }
 }
 
-bool TableReader::read_line(std::string_view& line) {
-  for (;;) {
-    const char* const data = buffer_.data();
-    const void* const found = std::memchr(data + begin_, '\n', end_ - begin_);
-    if (found != nullptr || (eof_ && begin_ < end_)) {
-      const std::size_t stop =
-          found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data)
-                           : end_;
-      line = std::string_view(data + begin_, stop - begin_);
-      begin_ = found != nullptr ? stop + 1 : end_;
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      ++line_;
-      return true;
-    }
-    if (eof_) return false;
-    if (end_ - begin_ > kMaxLineLength) {
-      // No line end within any length a row can have: not a table.
-      failed_ = true;
-      ++line_;
-      return false;
-    }
-    // Keep the partial line, and fill the rest of the block.
-    std::memmove(buffer_.data(), data + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-    errno = 0;
-    const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, stream_);
-    if (got < buffer_.size() - end_ && std::ferror(stream_) && error_number_ == 0) {
-      error_number_ = errno;
-    }
-    end_ += got;
-    bytes_ += got;
-    if (got == 0) eof_ = true;
+TableReader::Line TableReader::buffered_line(std::string_view& line) {
+  if (failed_) return Line::kNone;
+  const char* const data = buffer_.data();
+  const void* const found = std::memchr(data + begin_, '\n', end_ - begin_);
+  if (found != nullptr || (eof_ && begin_ < end_)) {
+    const std::size_t stop =
+        found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : end_;
+    line = std::string_view(data + begin_, stop - begin_);
+    begin_ = found != nullptr ? stop + 1 : end_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ++line_;
+    return Line::kLine;
   }
+  if (eof_) return Line::kNone;
+  if (end_ - begin_ > kMaxLineLength) {
+    // No line end within any length a row can have: not a table.
+    failed_ = true;
+    ++line_;
+    return Line::kNone;
+  }
+  return Line::kNeedMore;
 }
 
-TableReader::Status TableReader::next() {
-  std::string_view text;
+void TableReader::take_buffer(std::vector<char>& fresh) {
+  const std::size_t kept = end_ - begin_;
+  if (fresh.size() != kBlockBytes) fresh.resize(kBlockBytes);
+  std::memcpy(fresh.data(), buffer_.data() + begin_, kept);
+  buffer_.swap(fresh);
+  end_ = kept;
+  begin_ = 0;
+}
+
+void TableReader::refill() {
+  // Keep the partial line, and fill the rest of the block.
+  const std::size_t kept = end_ - begin_;
+  if (begin_ != 0) std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
+  end_ = kept;
+  begin_ = 0;
+  errno = 0;
+  const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, stream_);
+  if (got < buffer_.size() - end_ && std::ferror(stream_) && error_number_ == 0) {
+    error_number_ = errno;
+  }
+  end_ += got;
+  bytes_ += got;
+  if (got == 0) eof_ = true;
+}
+
+TableReader::Status TableReader::at_end() {
   if (!title_read_) {
     title_read_ = true;
-    if (!read_line(text)) return std::ferror(stream_) ? Status::kReadError : Status::kBadFormat;
-    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") return Status::kUtf16;
+    return std::ferror(stream_) ? Status::kReadError : Status::kBadFormat;
+  }
+  if (std::ferror(stream_)) return Status::kReadError;
+  return failed_ ? Status::kBadFormat : Status::kEnd;
+}
+
+bool TableReader::take_line(std::string_view text, Status& status) {
+  if (!title_read_) {
+    title_read_ = true;
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+      status = Status::kUtf16;
+      return true;
+    }
     constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
     const std::string_view unmarked =
         text.substr(0, kUtf8Mark.size()) == kUtf8Mark ? text.substr(kUtf8Mark.size()) : text;
@@ -162,26 +300,59 @@ TableReader::Status TableReader::next() {
     } else if (unmarked == expected_utf8_title_) {
       words_ = {table::kRowStartText, table::kRowMiddleText};
     } else {
-      return Status::kBadFormat;
+      status = Status::kBadFormat;
+      return true;
     }
+    return false;
   }
   // Empty lines may follow the last row, as an editor leaves them; not a row.
-  for (;;) {
-    if (!read_line(text)) {
-      if (std::ferror(stream_)) return Status::kReadError;
-      return failed_ ? Status::kBadFormat : Status::kEnd;
-    }
-    if (!text.empty()) break;
+  if (text.empty()) {
     if (empty_line_ == 0) empty_line_ = line_;
+    return false;
   }
   if (empty_line_ != 0) {
     line_ = empty_line_;  // a row after an empty line: the empty line is what is wrong
-    return Status::kBadFormat;
+    status = Status::kBadFormat;
+    return true;
   }
-  const std::optional<Row> parsed = parse_row(text, &row_text_, words_);
-  if (!parsed) return Status::kBadFormat;
-  row_ = *parsed;
-  return Status::kRow;
+  status = read_row(text, row_, &row_text_, words_) ? Status::kRow : Status::kBadFormat;
+  return true;
+}
+
+bool TableReader::next_buffered(Status& status) {
+  if (title_read_ && empty_line_ == 0 && !failed_) {
+    // A row as the program writes it holds no line end: the first after it
+    // ends its line, which is a row, as the general way below would find.
+    const char* const data = buffer_.data();
+    const char* const end = data + end_;
+    const char* stop = parse_written_row(data + begin_, end, row_, &row_text_, words_);
+    if (stop != nullptr && stop != end && *stop == '\r') ++stop;
+    if (stop != nullptr && stop != end && *stop == '\n') {
+      begin_ = static_cast<std::size_t>(stop + 1 - data);
+      ++line_;
+      status = Status::kRow;
+      return true;
+    }
+  }
+  for (;;) {
+    std::string_view text;
+    switch (buffered_line(text)) {
+      case Line::kNeedMore:
+        return false;
+      case Line::kNone:
+        status = at_end();
+        return true;
+      case Line::kLine:
+        break;
+    }
+    if (take_line(text, status)) return true;
+  }
+}
+
+TableReader::Status TableReader::next() {
+  Status status = Status::kRow;
+  while (!next_buffered(status)) refill();
+  return status;
 }
 
 }  // namespace plot

@@ -4,8 +4,10 @@
 // "В момент времени t=T координаты тела (X, Y)" with comma decimals, "inf",
 // "-inf" or "nan"; LF or CR LF line ends.  A table that an editor saved
 // again as UTF-8 (with or without a byte-order mark, with empty lines after
-// the last row) reads the same.  Nothing but the current line is held, so a
-// table of any size reads in constant memory.
+// the last row) reads the same.  Nothing but one block of the file is held,
+// so a table of any size reads in constant memory.  Rows as the program
+// writes them are read straight off the block; any other line goes the
+// general way, with the same outcome.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,12 @@ struct RowText {
 // One number of a table: [-]digits[,digits], inf, -inf, nan.
 std::optional<double> parse_table_number(std::string_view text);
 
+// A number exactly as the table writes it, [-]digits,ddddd with five
+// decimals, whose digits D (without the comma) are below 2^53: D and 10^5
+// are doubles, so D / 10^5 is the correctly rounded decimal.  None for every
+// other text, which parse_table_number reads.
+std::optional<double> parse_fixed5(std::string_view text);
+
 // The words of a row around its numbers, in the table's encoding.
 struct RowWords {
   std::string_view start;   // "В момент времени t="
@@ -38,9 +46,14 @@ struct RowWords {
 RowWords cp1251_row_words();
 
 // One row line (without its line end); `text`, when given, gets the
-// numbers as written.
+// numbers as written.  Rows whose numbers are as the program writes them go
+// by parse_fixed5 straight off the line; any other line as by
+// parse_row_general, with the same outcome.
 std::optional<Row> parse_row(std::string_view line, RowText* text = nullptr,
                              const RowWords& words = cp1251_row_words());
+// The same by the words and parse_table_number alone.
+std::optional<Row> parse_row_general(std::string_view line, RowText* text = nullptr,
+                                     const RowWords& words = cp1251_row_words());
 
 class TableReader {
  public:
@@ -54,6 +67,23 @@ class TableReader {
   // The next row into row(); kEnd after the last; kBadFormat when the title
   // or a line is not of the table format (line() says which line).
   Status next();
+  // The same from the lines already read only, into `status`: false when
+  // they are used up before the next row or the end, and refill() must read
+  // on.
+  bool next_buffered(Status& status);
+  // Reads the next block from the stream; the line not yet ended stays.
+  void refill();
+  // For rows handed on: the line not yet ended goes to the front of
+  // `fresh`, which becomes the reader's buffer; `fresh` gets the old one,
+  // and with it the bytes that row_text() of the rows before points into.
+  // A buffer of any size will do: it is made the block's size.
+  void take_buffer(std::vector<char>& fresh);
+  // The start of the buffer that row_text() points into.
+  [[nodiscard]] const char* buffer() const { return buffer_.data(); }
+
+  // The bytes of a block of the stream, which holds every line a row can
+  // have.
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
   [[nodiscard]] const Row& row() const { return row_; }
   // The numbers of the current row as written; valid until the next call.
   [[nodiscard]] const RowText& row_text() const { return row_text_; }
@@ -64,8 +94,15 @@ class TableReader {
   [[nodiscard]] int error_number() const { return error_number_; }
 
  private:
-  // The next line without its line end; false at the end of the stream.
-  bool read_line(std::string_view& line);
+  enum class Line { kLine, kNeedMore, kNone };
+  // The next line in the buffer without its line end; kNone at the end of
+  // the stream or past the length of any row.
+  Line buffered_line(std::string_view& line);
+  // What a line is, into `status`: a row or the table's end; false for
+  // the title and an empty line, after which the reading goes on.
+  bool take_line(std::string_view text, Status& status);
+  // The stream has no more lines.
+  Status at_end();
 
   std::FILE* stream_;
   std::string expected_title_;       // CP1251

@@ -1,0 +1,144 @@
+#include "table_stream.h"
+
+#include <utility>
+
+#include "table_format.h"
+
+namespace plot {
+namespace {
+
+// The most rows a block holds of the rows the program writes; a block of
+// shorter rows grows past it.
+constexpr std::size_t kRowsPerBlock = TableReader::kBlockBytes / table::kMinRowLength + 1;
+
+}  // namespace
+
+SharedTable::SharedTable(std::FILE* stream, std::string_view expected_title, std::size_t cursors)
+    : reader_(stream, expected_title), cursors_(cursors) {}
+
+SharedTable::Block* SharedTable::free_block() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  Block& block = blocks_[published_ % kBlocks];
+  changed_.wait(lock, [&] { return block.pending == 0 || cancelled_; });
+  return cancelled_ ? nullptr : &block;
+}
+
+void SharedTable::publish(Block& block) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    block.pending = cursors_;
+    ++published_;
+  }
+  changed_.notify_all();
+}
+
+void SharedTable::cancel() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    cancelled_ = true;
+  }
+  changed_.notify_all();
+}
+
+void SharedTable::read() {
+  // All of it taken at once, by the reading thread, and written to once:
+  // the memory is the same for a table of one block as for one of a
+  // thousand.
+  for (Block& block : blocks_) {
+    block.bytes.resize(TableReader::kBlockBytes);
+    block.rows.resize(kRowsPerBlock);
+    block.texts.resize(kRowsPerBlock);
+  }
+  for (;;) {
+    Block* const block = free_block();
+    if (block == nullptr) return;
+    block->end.reset();
+    std::size_t count = 0;
+    for (;;) {
+      Status status = Status::kRow;
+      const bool decided = reader_.next_buffered(status);
+      if (decided && status == Status::kRow) {
+        if (count == block->rows.size()) {
+          // Rows shorter than any the program writes.
+          block->rows.resize(2 * count);
+          block->texts.resize(2 * count);
+        }
+        const RowText& text = reader_.row_text();
+        const char* const base = reader_.buffer();
+        auto at = [base](std::string_view number) {
+          return static_cast<std::uint32_t>(number.data() - base);
+        };
+        block->rows[count] = reader_.row();
+        block->texts[count] = {at(text.t),
+                               at(text.x),
+                               at(text.y),
+                               static_cast<std::uint16_t>(text.t.size()),
+                               static_cast<std::uint16_t>(text.x.size()),
+                               static_cast<std::uint16_t>(text.y.size())};
+        ++count;
+        continue;
+      }
+      if (decided) {
+        block->end = End{status, reader_.bytes(), reader_.line(), reader_.error_number()};
+        reader_.take_buffer(block->bytes);
+        break;
+      }
+      // The block is used up: its rows keep its bytes, the reader reads on
+      // into another.
+      if (count != 0) {
+        reader_.take_buffer(block->bytes);
+        reader_.refill();
+        break;
+      }
+      reader_.refill();
+    }
+    block->count = count;
+    publish(*block);
+    if (block->end) return;
+  }
+}
+
+TableCursor::Status TableCursor::next_block() {
+  for (;;) {
+    if (block_ != nullptr) {
+      if (index_ < block_->count) return next();
+      if (block_->end) {
+        end_ = *block_->end;
+        return end_.status;
+      }
+    }
+    if (left_) return Status::kReadError;
+    std::unique_lock<std::mutex> lock(table_->mutex_);
+    if (block_ != nullptr) {
+      // Past it: the reading may fill it again once every cursor is.
+      if (--block_->pending == 0) table_->changed_.notify_all();
+      block_ = nullptr;
+    }
+    table_->changed_.wait(
+        lock, [this] { return table_->published_ > next_block_ || table_->cancelled_; });
+    if (table_->cancelled_) {
+      left_ = true;
+      end_ = {Status::kReadError, 0, 0, 0};
+      return end_.status;
+    }
+    block_ = &table_->blocks_[next_block_ % SharedTable::kBlocks];
+    ++next_block_;
+    index_ = 0;
+  }
+}
+
+void TableCursor::leave() {
+  if (left_) return;
+  left_ = true;
+  {
+    const std::lock_guard<std::mutex> lock(table_->mutex_);
+    if (block_ != nullptr) --block_->pending;
+    for (std::uint64_t n = next_block_; n < table_->published_; ++n) {
+      --table_->blocks_[n % SharedTable::kBlocks].pending;
+    }
+    --table_->cursors_;
+  }
+  table_->changed_.notify_all();
+}
+
+}  // namespace plot

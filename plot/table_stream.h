@@ -1,0 +1,140 @@
+// A table read once, by a thread of its own, and handed block by block to
+// every part of trajectory-plot that wants its rows.
+//
+// The reading thread runs read(): it parses each block of the file into its
+// rows (TableReader's blocks, so the rows and where the table ends are
+// exactly those of a TableReader of the same stream) and publishes the
+// block.  Each TableCursor then reads the rows
+// as from a TableReader of its own.  A few blocks are held, each until every
+// cursor is past it: memory stays the same whatever the table's size, and
+// the reading waits for the slowest cursor.
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "table_reader.h"
+
+namespace plot {
+
+class TableCursor;
+
+class SharedTable {
+ public:
+  using Status = TableReader::Status;
+
+  // Reads from an open stream, for `cursors` cursors that will each be
+  // made on it once (a cursor that is never made holds the reading up:
+  // cancel() lets it go).
+  SharedTable(std::FILE* stream, std::string_view expected_title, std::size_t cursors);
+  SharedTable(const SharedTable&) = delete;
+  SharedTable& operator=(const SharedTable&) = delete;
+  SharedTable(SharedTable&&) = delete;
+  SharedTable& operator=(SharedTable&&) = delete;
+  ~SharedTable() = default;
+
+  // Reads the table to its end (the reading thread's work).
+  void read();
+
+  // Stops the reading and lets every cursor go: the cursors see a read
+  // error from here on, and read() returns.
+  void cancel();
+
+ private:
+  friend class TableCursor;
+
+  // How the table ended: its status, the bytes read, the line, the errno,
+  // as the TableReader gives them.
+  struct End {
+    Status status = Status::kEnd;
+    std::uint64_t bytes = 0;
+    std::uint64_t line = 0;
+    int error_number = 0;
+  };
+  // Where a row's numbers are in its block's bytes.
+  struct TextAt {
+    std::uint32_t t, x, y;
+    std::uint16_t t_size, x_size, y_size;
+  };
+  // Each on cache lines of its own: the reading fills one while the cursors
+  // read the others.
+  struct alignas(64) Block {
+    std::vector<char> bytes;
+    std::vector<Row> rows;  // the first `count` of them; as many texts
+    std::vector<TextAt> texts;
+    std::size_t count = 0;
+    std::optional<End> end;   // after the rows: the table's end; none: more follow
+    std::size_t pending = 0;  // the cursors not yet past it
+  };
+  static constexpr std::size_t kBlocks = 3;
+
+  // The block to fill next, once every cursor is past what it held; null
+  // when cancelled.
+  Block* free_block();
+  void publish(Block& block);
+
+  TableReader reader_;
+  std::array<Block, kBlocks> blocks_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::uint64_t published_ = 0;  // the blocks published so far
+  std::size_t cursors_;          // those that have not left
+  bool cancelled_ = false;
+};
+
+class TableCursor {
+ public:
+  using Status = TableReader::Status;
+
+  explicit TableCursor(SharedTable& table) : table_(&table) {}
+  TableCursor(const TableCursor&) = delete;
+  TableCursor& operator=(const TableCursor&) = delete;
+  TableCursor(TableCursor&&) = delete;
+  TableCursor& operator=(TableCursor&&) = delete;
+  ~TableCursor() { leave(); }
+
+  // As TableReader's.
+  Status next() {
+    if (block_ != nullptr && index_ < block_->count) {
+      const SharedTable::TextAt& at = block_->texts[index_];
+      const char* const text = block_->bytes.data();
+      row_ = block_->rows[index_];
+      row_text_ = {std::string_view(text + at.t, at.t_size),
+                   std::string_view(text + at.x, at.x_size),
+                   std::string_view(text + at.y, at.y_size)};
+      ++index_;
+      return Status::kRow;
+    }
+    return next_block();
+  }
+  [[nodiscard]] const Row& row() const { return row_; }
+  [[nodiscard]] const RowText& row_text() const { return row_text_; }
+  [[nodiscard]] std::uint64_t bytes() const { return end_.bytes; }
+  [[nodiscard]] std::uint64_t line() const { return end_.line; }
+  [[nodiscard]] int error_number() const { return end_.error_number; }
+
+  // Reads no further: the table stops waiting for this cursor.
+  void leave();
+
+ private:
+  // The end of the table, or the first row of the next block.
+  Status next_block();
+
+  SharedTable* table_;
+  SharedTable::Block* block_ = nullptr;  // the block being read
+  std::uint64_t next_block_ = 0;         // the number of the block after it
+  std::size_t index_ = 0;                // the next row in it
+  bool left_ = false;
+  Row row_{0, 0, 0};
+  RowText row_text_;
+  SharedTable::End end_;
+};
+
+}  // namespace plot
