@@ -159,14 +159,24 @@ bool write_tables(const Inputs& in) {
     console::write(console::Stream::kErr, report::warning(warning));
   }
 
+  // With a core to spare for each table, each file is written by a thread
+  // of its own while the table's next rows are formatted; with fewer, the
+  // tables' own threads keep the cores busy already.
+  const unsigned cores = platform::usable_cores();
+  const table::BlockWriter::StartThread writer =
+      cores > kProblemCount ? table::BlockWriter::StartThread(table::BlockWriter::start_jthread)
+                            : nullptr;
   std::array<table::Progress, kProblemCount> progress;
   std::vector<std::function<table::Outcome()>> jobs;
   for (std::size_t i = 0; i < kProblemCount; ++i) {
-    jobs.emplace_back([&in, &progress, i] {
-      return trajectory::solve(kProblems[i], in, {table::kMaxFileBytes, &progress[i]});
+    jobs.emplace_back([&in, &progress, &writer, i] {
+      return trajectory::solve(kProblems[i], in,
+                               {.max_bytes = table::kMaxFileBytes,
+                                .progress = &progress[i],
+                                .start_writer = writer});
     });
   }
-  SideBySide<table::Outcome> tables(std::move(jobs), platform::usable_cores());
+  SideBySide<table::Outcome> tables(std::move(jobs), cores);
 
   const bool live = platform::stderr_is_terminal();
   console::ProgressLine line;
