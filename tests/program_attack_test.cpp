@@ -393,6 +393,42 @@ TEST_F(AttackTest, AFileSizeLimitIsReportedAndLeavesNoFragment) {
   }
 }
 
+// The same below the program, for a table of many blocks, whether its
+// writes take turns with the formatting or come from a thread of their
+// own: the write that fails is named, and the file is left empty.
+TEST_F(AttackTest, AFileSizeLimitEmptiesATableOfManyBlocksWhicheverThreadWrites) {
+  const fs::path path = work_ / "table.txt";
+  constexpr rlim_t kLimit = 1'500'000;  // within the third of the blocks that overlap
+  for (const bool overlapped : {false, true}) {
+    SCOPED_TRACE(overlapped ? "by a writer thread" : "in turn");
+    fs::remove_all(path);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      // The limit binds the child alone; a write past it fails with EFBIG.
+      (void)std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{kLimit, kLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+      table::FileOptions options;
+      if (overlapped) options.start_writer = table::BlockWriter::start_jthread;
+      table::TableFile file(path.string(), "title\n", options);
+      for (int n = 0; n < 100000 && file.row(n, n * 1.5, 2.5); ++n) {
+      }
+      const table::Outcome outcome = file.close();
+      const bool named = outcome.ending == table::Ending::kFailed &&
+                         outcome.failed == table::Operation::kWrite &&
+                         outcome.error_number == EFBIG;
+      _exit(named ? (fs::file_size(path) == 0 ? 0 : 2) : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_NE(WEXITSTATUS(status), 1) << "the failure is not named as a write's, EFBIG";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "a part of the table is left in the file";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+}
+
 // ---- Closed standard streams -----------------------------------------------------
 
 // A standard stream closed by the caller is the null device: no console text

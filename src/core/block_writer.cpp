@@ -9,17 +9,17 @@
 
 namespace table {
 
-BlockWriter::BlockWriter(std::size_t block_bytes, Progress* progress)
-    : block_bytes_(block_bytes), progress_(progress) {
-  // Left as they are: every byte is written before it is read, and a page
-  // that is never filled costs no memory.
-  for (auto& block : blocks_) block = std::make_unique_for_overwrite<char[]>(block_bytes);
-}
+BlockWriter::BlockWriter(std::size_t bytes, bool overlapping, Progress* progress)
+    : block_bytes_(overlapping ? bytes / kBlocks : bytes),
+      overlapping_(overlapping),
+      progress_(progress),
+      // Left as they are: every byte is written before it is read.
+      memory_(std::make_unique_for_overwrite<char[]>(bytes)) {}
 
 BlockWriter::~BlockWriter() { (void)finish(); }
 
 void BlockWriter::start(std::FILE* file, const StartThread& start_thread) {
-  if (started_) return;
+  if (started_ || !overlapping_) return;
   started_ = true;
   try {
     thread_ = start_thread([this, file] { write_in_turn(file); });
@@ -87,7 +87,7 @@ void BlockWriter::write_in_turn(std::FILE* file) {
     const auto i = static_cast<std::size_t>(written_ % kBlocks);
     const Pending pending = pending_[i];
     lock.unlock();
-    const bool written = write(file, pending, blocks_[i].get());
+    const bool written = write(file, pending, block(i));
     lock.lock();
     if (written) {
       ++written_;

@@ -42,10 +42,12 @@ class BlockWriter {
 
   static constexpr std::size_t kBlocks = 2;
 
-  // The buffers, `block_bytes` each; throws std::bad_alloc when there is no
-  // memory for them.  `progress` (may be null) gets each block's mark as
-  // soon as the block is in the file.
-  BlockWriter(std::size_t block_bytes, Progress* progress);
+  // The buffers, `bytes` together: one block of them all when the blocks
+  // are to go in turn, kBlocks of them when they are to go in a thread of
+  // their own (see start()).  Throws std::bad_alloc when there is no memory
+  // for them.  `progress` (may be null) gets each block's mark as soon as
+  // the block is in the file.
+  BlockWriter(std::size_t bytes, bool overlapping, Progress* progress);
   ~BlockWriter();  // waits for the thread, as finish() does
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
@@ -53,15 +55,15 @@ class BlockWriter {
   BlockWriter& operator=(BlockWriter&&) = delete;
 
   // The block to fill, and its size.
-  [[nodiscard]] char* block() const { return blocks_[filling_].get(); }
+  [[nodiscard]] char* block() const { return block(filling_); }
   [[nodiscard]] std::size_t block_bytes() const { return block_bytes_; }
 
   // Whether the blocks go to the file in a thread of their own.
   [[nodiscard]] bool overlapped() const { return thread_.joinable(); }
 
   // From now on the blocks go to `file` in a thread that `start_thread`
-  // starts.  Where it cannot start one, they go in turn, as before; the
-  // same when called twice.
+  // starts, when they were made to overlap.  Where it cannot start one,
+  // they go in turn, as before; the same when called again.
   void start(std::FILE* file, const StartThread& start_thread);
 
   // Hands over the first `size` bytes of the block being filled, to go to
@@ -87,12 +89,14 @@ class BlockWriter {
     Mark mark;
   };
 
+  [[nodiscard]] char* block(std::size_t i) const { return memory_.get() + i * block_bytes_; }
   bool write(std::FILE* file, const Pending& pending, const char* bytes);
   void write_in_turn(std::FILE* file);  // the thread's body
 
   std::size_t block_bytes_;
+  bool overlapping_;
   Progress* progress_;
-  std::array<std::unique_ptr<char[]>, kBlocks> blocks_;
+  std::unique_ptr<char[]> memory_;
   std::size_t filling_ = 0;  // the caller's block; only the caller changes it
   bool started_ = false;  // start() has been called
 

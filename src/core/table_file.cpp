@@ -11,7 +11,7 @@
 namespace table {
 namespace {
 
-// The buffers of a table together: its blocks share them.
+// The buffer of a table: its blocks share it.
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 
 }  // namespace
@@ -23,7 +23,7 @@ TableFile::TableFile(std::string_view file_name, std::string_view title, FileOpt
       progress_(options.progress),
       line_end_extra_(static_cast<std::uint64_t>(platform::text_line_end_bytes() - 1)),
       start_writer_(std::move(options.start_writer)),
-      blocks_(kBufferBytes / BlockWriter::kBlocks, options.progress) {
+      blocks_(kBufferBytes, static_cast<bool>(start_writer_), options.progress) {
   // What may fail for want of memory comes first: once the file is made,
   // nothing throws.
   const std::filesystem::path path = platform::path_from_utf8(file_name_);
