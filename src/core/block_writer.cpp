@@ -1,5 +1,6 @@
 #include "block_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <system_error>
@@ -9,17 +10,18 @@
 
 namespace table {
 
-BlockWriter::BlockWriter(std::size_t bytes, bool overlapping, Progress* progress)
-    : block_bytes_(overlapping ? bytes / kBlocks : bytes),
-      overlapping_(overlapping),
+BlockWriter::BlockWriter(std::size_t block_bytes, std::size_t blocks, Progress* progress)
+    : block_bytes_(block_bytes),
+      blocks_(std::max<std::size_t>(blocks, 1)),
       progress_(progress),
       // Left as they are: every byte is written before it is read.
-      memory_(std::make_unique_for_overwrite<char[]>(bytes)) {}
+      memory_(std::make_unique_for_overwrite<char[]>(block_bytes * blocks_)),
+      pending_(blocks_) {}
 
 BlockWriter::~BlockWriter() { (void)finish(); }
 
 void BlockWriter::start(std::FILE* file, const StartThread& start_thread) {
-  if (started_ || !overlapping_) return;
+  if (started_ || blocks_ < 2) return;
   started_ = true;
   try {
     thread_ = start_thread([this, file] { write_in_turn(file); });
@@ -42,13 +44,13 @@ bool BlockWriter::hand_over(std::FILE* file, std::size_t size, Mark mark) {
   lock.unlock();
   changed_.notify_one();
   lock.lock();
-  changed_.wait(lock, [this] { return failed_ || handed_ - written_ < kBlocks; });
+  changed_.wait(lock, [this] { return failed_ || handed_ - written_ < blocks_; });
   if (failed_) {
     lock.unlock();
     (void)finish();
     return false;
   }
-  filling_ = static_cast<std::size_t>(handed_ % kBlocks);
+  filling_ = static_cast<std::size_t>(handed_ % blocks_);
   return true;
 }
 
@@ -84,7 +86,7 @@ void BlockWriter::write_in_turn(std::FILE* file) {
   for (;;) {
     changed_.wait(lock, [this] { return written_ < handed_ || stopping_; });
     if (written_ == handed_) return;  // stopping, and nothing is left
-    const auto i = static_cast<std::size_t>(written_ % kBlocks);
+    const auto i = static_cast<std::size_t>(written_ % blocks_);
     const Pending pending = pending_[i];
     lock.unlock();
     const bool written = write(file, pending, block(i));

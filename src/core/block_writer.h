@@ -9,7 +9,6 @@
 // between start() and the end of finish(), and never closes it.
 #pragma once
 
-#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace table {
 
@@ -40,14 +40,12 @@ class BlockWriter {
     return std::jthread(std::move(body));
   }
 
-  static constexpr std::size_t kBlocks = 2;
-
-  // The buffers, `bytes` together: one block of them all when the blocks
-  // are to go in turn, kBlocks of them when they are to go in a thread of
-  // their own (see start()).  Throws std::bad_alloc when there is no memory
-  // for them.  `progress` (may be null) gets each block's mark as soon as
-  // the block is in the file.
-  BlockWriter(std::size_t bytes, bool overlapping, Progress* progress);
+  // `blocks` buffers of `block_bytes` each: one for blocks that go in
+  // turn, more for blocks that may go in a thread of their own (start()).
+  // Throws std::bad_alloc when there is no memory for them.  `progress`
+  // (may be null) gets each block's mark as soon as the block is in the
+  // file.
+  BlockWriter(std::size_t block_bytes, std::size_t blocks, Progress* progress);
   ~BlockWriter();  // waits for the thread, as finish() does
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
@@ -58,12 +56,9 @@ class BlockWriter {
   [[nodiscard]] char* block() const { return block(filling_); }
   [[nodiscard]] std::size_t block_bytes() const { return block_bytes_; }
 
-  // Whether the blocks go to the file in a thread of their own.
-  [[nodiscard]] bool overlapped() const { return thread_.joinable(); }
-
   // From now on the blocks go to `file` in a thread that `start_thread`
-  // starts, when they were made to overlap.  Where it cannot start one,
-  // they go in turn, as before; the same when called again.
+  // starts, when there is more than one.  Where it cannot start one, they
+  // go in turn, as before; the same when called again.
   void start(std::FILE* file, const StartThread& start_thread);
 
   // Hands over the first `size` bytes of the block being filled, to go to
@@ -94,7 +89,7 @@ class BlockWriter {
   void write_in_turn(std::FILE* file);  // the thread's body
 
   std::size_t block_bytes_;
-  bool overlapping_;
+  std::size_t blocks_;
   Progress* progress_;
   std::unique_ptr<char[]> memory_;
   std::size_t filling_ = 0;  // the caller's block; only the caller changes it
@@ -103,7 +98,7 @@ class BlockWriter {
   // Shared with the thread, under mutex_.
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::array<Pending, kBlocks> pending_{};
+  std::vector<Pending> pending_;  // by block
   std::uint64_t handed_ = 0;   // blocks handed over
   std::uint64_t written_ = 0;  // of those, in the file
   bool failed_ = false;

@@ -11,8 +11,13 @@
 namespace table {
 namespace {
 
-// The buffer of a table: its blocks share it.
+// The buffer of a table written in turn; of one written by a thread of
+// its own, the blocks that take turns (fewer and the formatting waits on
+// the writes, more and they fall out of the caches): sizes as measured best
+// on a RAM disk, and the same memory for a table of any length.
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+constexpr std::size_t kBlockBytes = std::size_t{512} << 10;
+constexpr std::size_t kBlocks = 3;
 
 }  // namespace
 
@@ -23,7 +28,8 @@ TableFile::TableFile(std::string_view file_name, std::string_view title, FileOpt
       progress_(options.progress),
       line_end_extra_(static_cast<std::uint64_t>(platform::text_line_end_bytes() - 1)),
       start_writer_(std::move(options.start_writer)),
-      blocks_(kBufferBytes, static_cast<bool>(start_writer_), options.progress) {
+      blocks_(start_writer_ ? kBlockBytes : kBufferBytes, start_writer_ ? kBlocks : 1,
+              options.progress) {
   // What may fail for want of memory comes first: once the file is made,
   // nothing throws.
   const std::filesystem::path path = platform::path_from_utf8(file_name_);
