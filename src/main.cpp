@@ -170,10 +170,9 @@ bool write_tables(const Inputs& in) {
   std::vector<std::function<table::Outcome()>> jobs;
   for (std::size_t i = 0; i < kProblemCount; ++i) {
     jobs.emplace_back([&in, &progress, &writer, i] {
-      return trajectory::solve(kProblems[i], in,
-                               {.max_bytes = table::kMaxFileBytes,
-                                .progress = &progress[i],
-                                .start_writer = writer});
+      return trajectory::solve(
+          kProblems[i], in,
+          {.max_bytes = table::kMaxFileBytes, .progress = &progress[i], .start_writer = writer});
     });
   }
   SideBySide<table::Outcome> tables(std::move(jobs), cores);

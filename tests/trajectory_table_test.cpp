@@ -297,8 +297,8 @@ std::vector<Way> ways_of_writing(int& starts) {
          ++starts;
          return std::jthread(std::move(body));
        }},
-      {"no thread to start",
-       refusing(std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)))},
+      {"no thread to start", refusing(std::system_error(
+                                 std::make_error_code(std::errc::resource_unavailable_try_again)))},
       {"no memory for a thread", refusing(std::bad_alloc())},
   };
 }

@@ -73,7 +73,7 @@ class BlockWriter {
   bool finish();
 
   struct Failure {
-    Mark mark;  // that of the block whose write failed
+    Mark mark;             // that of the block whose write failed
     int error_number = 0;  // the system's errno for it; 0 if none was given
   };
   [[nodiscard]] const Failure& failure() const { return failure_; }
@@ -93,14 +93,14 @@ class BlockWriter {
   Progress* progress_;
   std::unique_ptr<char[]> memory_;
   std::size_t filling_ = 0;  // the caller's block; only the caller changes it
-  bool started_ = false;  // start() has been called
+  bool started_ = false;     // start() has been called
 
   // Shared with the thread, under mutex_.
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<Pending> pending_;  // by block
-  std::uint64_t handed_ = 0;   // blocks handed over
-  std::uint64_t written_ = 0;  // of those, in the file
+  std::uint64_t handed_ = 0;      // blocks handed over
+  std::uint64_t written_ = 0;     // of those, in the file
   bool failed_ = false;
   bool stopping_ = false;
 
