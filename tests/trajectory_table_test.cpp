@@ -310,8 +310,10 @@ std::vector<Way> ways_of_writing(int& starts) {
 TEST_F(TableFileTest, EveryWayOfWritingGivesTheSameFileOutcomeAndProgress) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> value(-2000, 2000);
-  std::vector<std::array<double, 3>> many;  // some 5 MB of rows
-  for (int n = 0; n < 80000; ++n) many.push_back({n * 1e-3, value(random), value(random)});
+  std::vector<std::array<double, 3>> many(80000);  // some 5 MB of rows
+  for (std::size_t n = 0; n < many.size(); ++n) {
+    many[n] = {static_cast<double>(n) * 1e-3, value(random), value(random)};
+  }
   const std::vector<std::array<double, 3>> few(many.begin(), many.begin() + 100);
   struct Table {
     const char* what;
