@@ -14,8 +14,9 @@ BlockWriter::BlockWriter(std::size_t block_bytes, std::size_t blocks, Progress* 
     : block_bytes_(block_bytes),
       blocks_(std::max<std::size_t>(blocks, 1)),
       progress_(progress),
-      // Left as they are: every byte is written before it is read.
-      memory_(std::make_unique_for_overwrite<char[]>(block_bytes * blocks_)),
+      // Zeroed, so that the pages are there from the start: a table takes
+      // the same memory whether it ends within its first block or not.
+      memory_(std::make_unique<char[]>(block_bytes * blocks_)),
       pending_(blocks_) {}
 
 BlockWriter::~BlockWriter() { (void)finish(); }
