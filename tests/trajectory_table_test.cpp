@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform.h"
 #include "printf_reference.h"
 #include "table_file.h"
 #include "table_format.h"
@@ -327,13 +328,17 @@ TEST_F(TableFileTest, EveryWayOfWritingGivesTheSameFileOutcomeAndProgress) {
       {"one block", &few, table::kMaxFileBytes, false},
   };
   for (const Table& t : tables) {
-    // What the file must hold: the title and the rows that fit the limit.
+    // What the file must hold: the title and the rows that fit the limit,
+    // each line end as long as the system makes it.
+    const auto line_end_extra = static_cast<std::uint64_t>(platform::text_line_end_bytes() - 1);
     std::string expected = "title\n";
+    std::uint64_t size = expected.size() + line_end_extra;
     std::uint64_t rows = 0;
     for (const auto& p : *t.points) {
       const std::string line = row(p[0], p[1], p[2]);
-      if (expected.size() + line.size() > t.limit) break;
+      if (size + line.size() + line_end_extra > t.limit) break;
       expected += line;
+      size += line.size() + line_end_extra;
       ++rows;
     }
     const bool cut = rows < t.points->size();
@@ -353,7 +358,8 @@ TEST_F(TableFileTest, EveryWayOfWritingGivesTheSameFileOutcomeAndProgress) {
       EXPECT_TRUE(read_text_file(path_) == expected);  // no diff of megabytes
       EXPECT_EQ(outcome.ending, cut ? table::Ending::kCut : table::Ending::kComplete);
       EXPECT_EQ(outcome.rows, rows);
-      EXPECT_EQ(outcome.bytes, read_file(path_).size());
+      EXPECT_EQ(outcome.bytes, size);
+      EXPECT_EQ(read_file(path_).size(), size);
       EXPECT_EQ(progress.rows.load(), rows);
       EXPECT_EQ(progress.bytes.load(), outcome.bytes);
       EXPECT_TRUE(progress.done.load());
