@@ -5,13 +5,16 @@
 #   - the printf baseline (tests/printf_baseline.cpp);
 #   - cat of the program's four files into one new file (one stream);
 #   - four cats side by side, each file into a new one: the physical limit
-#     of four writers here.
+#     of four writers here;
+#   - trajectory-plot on the program's tables, the picture alone and with
+#     the CSV as well (build/bench/trajectory-plot, whatever it is now).
 #
 #   bench/whole_run.sh [RUNS] [DT]      (defaults: 5 runs, dt 0,000001)
 #
-# Prints the medians, the ratios and the peak memory of the program at dt
-# 1e-4 and 1e-6.  Exits non-zero when the program's files differ from the
-# baseline's.
+# Prints the medians, the ratios (each program's to the four cats; the
+# companion's to the program's own time) and the peak memory of the
+# program at dt 1e-4 and 1e-6.  Exits non-zero when the program's files
+# differ from the baseline's, or when trajectory-plot fails on them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -23,6 +26,7 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
 program=$PWD/build/bench/trajectory
 baseline=$PWD/build/bench/printf_baseline
+plotter=$PWD/build/bench/trajectory-plot
 
 # The files on the RAM disk /dev/shm when it has room for three sets of the
 # tables (about 0.7 GB a set at dt 1e-6: 3 GiB free); else in $TMPDIR or /tmp.
@@ -42,7 +46,7 @@ now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", b - a }'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-: >"$work/ta"; : >"$work/tb"; : >"$work/tc"; : >"$work/td"
+: >"$work/ta"; : >"$work/tb"; : >"$work/tc"; : >"$work/td"; : >"$work/tp"; : >"$work/tq"
 for ((r = 1; r <= runs; r++)); do
   rm -f "$work"/a/* "$work"/b/* "$work"/c/* "$work"/d/*
   s=$(now)
@@ -65,6 +69,27 @@ for ((r = 1; r <= runs; r++)); do
   e=$(now); elapsed "$s" "$e" >>"$work/td"; echo >>"$work/td"
   rm -f "$work"/d/*
 
+  # The companion reads the program's tables; its picture, summary and CSV
+  # go to the folder of the copies.
+  s=$(now)
+  if ! "$plotter" -o "$work/c/picture.svg" "$work/a" >"$work/c/summary.txt" 2>&1; then
+    echo "trajectory-plot failed on the program's tables:" >&2
+    cat "$work/c/summary.txt" >&2
+    exit 1
+  fi
+  e=$(now); elapsed "$s" "$e" >>"$work/tp"; echo >>"$work/tp"
+  rm -f "$work"/c/*
+
+  s=$(now)
+  if ! "$plotter" -o "$work/c/picture.svg" --csv "$work/c/tables.csv" "$work/a" \
+    >"$work/c/summary.txt" 2>&1; then
+    echo "trajectory-plot --csv failed on the program's tables:" >&2
+    cat "$work/c/summary.txt" >&2
+    exit 1
+  fi
+  e=$(now); elapsed "$s" "$e" >>"$work/tq"; echo >>"$work/tq"
+  rm -f "$work"/c/*
+
   for n in 1 2 3 4; do
     if ! cmp -s "$work/a/problem$n.txt" "$work/b/problem$n.txt"; then
       echo "problem$n.txt: the program and the printf baseline differ" >&2
@@ -77,6 +102,7 @@ bytes=$(cat "$work"/a/problem*.txt | wc -c)
 rows=$(cat "$work"/a/problem*.txt | wc -l)
 ta=$(median <"$work/ta"); tb=$(median <"$work/tb"); tc=$(median <"$work/tc")
 td=$(median <"$work/td")
+tp=$(median <"$work/tp"); tq=$(median <"$work/tq")
 echo "input: mass 1, speed 20, angle 45, kLinear 0,1, kQuadratic 0,01, dt $dt"
 echo "tables: $rows lines, $bytes bytes, identical to the baseline's"
 echo "cores: $(nproc)"
@@ -85,15 +111,20 @@ echo "  program             ${ta} s"
 echo "  printf baseline     ${tb} s"
 echo "  cat of the bytes    ${tc} s"
 echo "  four cats at once   ${td} s"
-awk -v a="$ta" -v b="$tb" -v c="$tc" -v d="$td" 'BEGIN {
+echo "  trajectory-plot     ${tp} s"
+echo "  trajectory-plot --csv ${tq} s"
+awk -v a="$ta" -v b="$tb" -v c="$tc" -v d="$td" -v p="$tp" -v q="$tq" 'BEGIN {
   printf "  baseline / program   = %.1f   (target: at least 15 on 4 or more cores)\n", b / a
   printf "  program / cat        = %.2f  (target: at most 0.7 on 4 or more cores)\n", a / c
-  printf "  program / four cats  = %.2f  (aim: under 2)\n", a / d }'
+  printf "  program / four cats  = %.2f  (aim: under 2)\n", a / d
+  printf "  trajectory-plot / four cats        = %.2f\n", p / d
+  printf "  trajectory-plot --csv / four cats  = %.2f\n", q / d
+  printf "  trajectory-plot / program          = %.2f  (target: at most 1)\n", p / a
+  printf "  trajectory-plot --csv / program    = %.2f  (target: at most 2)\n", q / a }'
 
 # The companion on the same tables: the picture (each table read once, and
 # problems 2 and 3 once more side by side for the deviation), then with the
 # CSV as well.
-plotter=$PWD/build/bench/trajectory-plot
 if [ -x /usr/bin/time ]; then
   (cd "$work/a" && /usr/bin/time -f "  trajectory-plot: %e s, peak memory %M KiB" "$plotter" >/dev/null)
   (cd "$work/a" && /usr/bin/time -o "$work/time" -f "  trajectory-plot --csv: %e s, peak memory %M KiB" \

@@ -138,9 +138,8 @@ struct Written {
 // Writes problem i's table and measures it: in the job's thread, so that
 // the measure and the search of a better step run side by side too.
 Written write_and_measure(const trajectory::Problem& p, const Inputs& in,
-                          table::Progress& progress) {
-  const trajectory::Solution solution =
-      trajectory::solve(p, in, {.max_bytes = table::kMaxFileBytes, .progress = &progress});
+                          const table::FileOptions& options) {
+  const trajectory::Solution solution = trajectory::solve(p, in, options);
   Written written{.table = solution.table, .accuracy = std::nullopt};
   if (solution.table.ending == table::Ending::kComplete) {
     written.accuracy = trajectory::check_accuracy(p, in, solution.flight,
@@ -190,13 +189,23 @@ bool write_tables(const Inputs& in) {
     console::write(console::Stream::kErr, report::warning(warning));
   }
 
+  // With a core to spare for each table, each file is written by a thread
+  // of its own while the table's next rows are formatted; with fewer, the
+  // tables' own threads keep the cores busy already.
+  const unsigned cores = platform::usable_cores();
+  const table::BlockWriter::StartThread writer =
+      cores > kProblemCount ? table::BlockWriter::StartThread(table::BlockWriter::start_jthread)
+                            : nullptr;
   std::array<table::Progress, kProblemCount> progress;
   std::vector<std::function<Written()>> jobs;
   for (std::size_t i = 0; i < kProblemCount; ++i) {
-    jobs.emplace_back(
-        [&in, &progress, i] { return write_and_measure(kProblems[i], in, progress[i]); });
+    jobs.emplace_back([&in, &progress, &writer, i] {
+      return write_and_measure(
+          kProblems[i], in,
+          {.max_bytes = table::kMaxFileBytes, .progress = &progress[i], .start_writer = writer});
+    });
   }
-  SideBySide<Written> tables(std::move(jobs), platform::usable_cores());
+  SideBySide<Written> tables(std::move(jobs), cores);
 
   const bool live = platform::stderr_is_terminal();
   console::ProgressLine line;

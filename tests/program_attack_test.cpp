@@ -397,6 +397,78 @@ TEST_F(AttackTest, AFileSizeLimitIsReportedAndLeavesNoFragment) {
   }
 }
 
+// The same below the program, for a table of many blocks, whether its
+// writes take turns with the formatting or come from a thread of their
+// own: the write that fails is named, and the file is left empty.
+TEST_F(AttackTest, AFileSizeLimitEmptiesATableOfManyBlocksWhicheverThreadWrites) {
+  const fs::path path = work_ / "table.txt";
+  constexpr rlim_t kLimit = 1'500'000;  // within the third of the blocks that overlap
+  for (const bool overlapped : {false, true}) {
+    SCOPED_TRACE(overlapped ? "by a writer thread" : "in turn");
+    fs::remove_all(path);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      // The limit binds the child alone; a write past it fails with EFBIG.
+      (void)std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{kLimit, kLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+      table::FileOptions options;
+      if (overlapped) options.start_writer = table::BlockWriter::start_jthread;
+      table::TableFile file(path.string(), "title\n", options);
+      for (int n = 0; n < 100000 && file.row(n, n * 1.5, 2.5); ++n) {
+      }
+      const table::Outcome outcome = file.close();
+      const bool named = outcome.ending == table::Ending::kFailed &&
+                         outcome.failed == table::Operation::kWrite &&
+                         outcome.error_number == EFBIG;
+      _exit(named ? (fs::file_size(path) == 0 ? 0 : 2) : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_NE(WEXITSTATUS(status), 1) << "the failure is not named as a write's, EFBIG";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "a part of the table is left in the file";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+}
+
+// A file slower than the formatting, a pipe read slowly: the formatting
+// waits for a block to be written before it fills it again, and the reader
+// gets the table's bytes as they are written in turn.
+TEST_F(AttackTest, ASlowFileGetsEveryBlockWholeFromAWriterThread) {
+  const fs::path path = work_ / "table.txt";
+  const auto write_table = [&path](const table::FileOptions& options) {
+    table::TableFile file(path.string(), "title\n", options);
+    for (int n = 0; n < 60000 && file.row(n, n * 1.5, 2.5); ++n) {
+    }
+    return file.close();
+  };
+  (void)write_table({});
+  const std::string in_turn = read_file(path);
+  fs::remove(path);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::string got;
+  std::jthread reader([&path, &got] {
+    const int pipe = open(path.c_str(), O_RDONLY);
+    if (pipe < 0) return;
+    char chunk[4096];
+    ssize_t n = 0;
+    for (int i = 1; (n = read(pipe, chunk, sizeof chunk)) > 0; ++i) {
+      got.append(chunk, static_cast<std::size_t>(n));
+      if (i % 16 == 0) std::this_thread::sleep_for(1ms);
+    }
+    close(pipe);
+  });
+  table::FileOptions options;
+  options.start_writer = table::BlockWriter::start_jthread;
+  const table::Outcome outcome = write_table(options);
+  reader.join();
+  EXPECT_EQ(outcome.ending, table::Ending::kComplete);
+  EXPECT_GT(in_turn.size(), std::size_t{2} << 20) << "the table is to fill several blocks";
+  EXPECT_TRUE(got == in_turn) << got.size() << " bytes of " << in_turn.size();
+}
+
 // ---- Closed standard streams -----------------------------------------------------
 
 // A standard stream closed by the caller is the null device: no console text

@@ -13,12 +13,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <new>
 #include <random>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform.h"
 #include "printf_reference.h"
 #include "table_file.h"
 #include "table_format.h"
@@ -268,6 +274,125 @@ TEST_F(TableFileTest, FailuresNameTheOperationAndTheSystemsReason) {
     EXPECT_EQ(outcome.failed, c.operation);
     EXPECT_EQ(outcome.error_number, c.error_number);
   }
+}
+
+// The ways a table may be written: in turn by the thread that formats; by
+// a writer thread of its own while the next block is formatted; and in turn
+// again where that thread cannot start, for want of a thread or of memory.
+struct Way {
+  const char* name;
+  table::BlockWriter::StartThread start;
+};
+
+std::vector<Way> ways_of_writing(int& starts) {
+  auto refusing = [&starts](auto error) {
+    return [&starts, error](const std::function<void()>&) -> std::jthread {
+      ++starts;
+      throw error;
+    };
+  };
+  return {
+      {"in turn", {}},
+      {"by a writer thread",
+       [&starts](std::function<void()> body) {
+         ++starts;
+         return std::jthread(std::move(body));
+       }},
+      {"no thread to start", refusing(std::system_error(
+                                 std::make_error_code(std::errc::resource_unavailable_try_again)))},
+      {"no memory for a thread", refusing(std::bad_alloc())},
+  };
+}
+
+// Whichever way, the file has the same bytes, the outcome the same counts
+// and the progress counters end at the file's size: for tables of many
+// blocks and of one, whole and cut at the size limit.  Only a table that
+// outgrows its first block asks for a thread.
+TEST_F(TableFileTest, EveryWayOfWritingGivesTheSameFileOutcomeAndProgress) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> value(-2000, 2000);
+  std::vector<std::array<double, 3>> many(80000);  // some 5 MB of rows
+  for (std::size_t n = 0; n < many.size(); ++n) {
+    many[n] = {static_cast<double>(n) * 1e-3, value(random), value(random)};
+  }
+  const std::vector<std::array<double, 3>> few(many.begin(), many.begin() + 100);
+  struct Table {
+    const char* what;
+    const std::vector<std::array<double, 3>>* points;
+    std::uint64_t limit;
+    bool asks_for_thread;
+  };
+  const Table tables[] = {
+      {"many blocks", &many, table::kMaxFileBytes, true},
+      {"many blocks, cut", &many, 2'700'001, true},
+      {"one block", &few, table::kMaxFileBytes, false},
+  };
+  for (const Table& t : tables) {
+    // What the file must hold: the title and the rows that fit the limit,
+    // each line end as long as the system makes it.
+    const auto line_end_extra = static_cast<std::uint64_t>(platform::text_line_end_bytes() - 1);
+    std::string expected = "title\n";
+    std::uint64_t size = expected.size() + line_end_extra;
+    std::uint64_t rows = 0;
+    for (const auto& p : *t.points) {
+      const std::string line = row(p[0], p[1], p[2]);
+      if (size + line.size() + line_end_extra > t.limit) break;
+      expected += line;
+      size += line.size() + line_end_extra;
+      ++rows;
+    }
+    const bool cut = rows < t.points->size();
+    int starts = 0;
+    for (const Way& way : ways_of_writing(starts)) {
+      SCOPED_TRACE(std::string(t.what) + ", " + way.name);
+      starts = 0;
+      table::Progress progress;
+      table::Outcome outcome;
+      {
+        table::TableFile file(path_.string(), "title\n", {t.limit, &progress, way.start});
+        for (const auto& p : *t.points) {
+          if (!file.row(p[0], p[1], p[2])) break;
+        }
+        outcome = file.close();
+      }
+      EXPECT_TRUE(read_text_file(path_) == expected);  // no diff of megabytes
+      EXPECT_EQ(outcome.ending, cut ? table::Ending::kCut : table::Ending::kComplete);
+      EXPECT_EQ(outcome.rows, rows);
+      EXPECT_EQ(outcome.bytes, size);
+      EXPECT_EQ(read_file(path_).size(), size);
+      EXPECT_EQ(progress.rows.load(), rows);
+      EXPECT_EQ(progress.bytes.load(), outcome.bytes);
+      EXPECT_TRUE(progress.done.load());
+      EXPECT_EQ(starts, way.start && t.asks_for_thread ? 1 : 0);
+    }
+  }
+}
+
+// A failing write ends the table the same way whichever thread wrote.
+TEST_F(TableFileTest, AWriteThatFailsIsNamedWhicheverWayTheTableIsWritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no full device";
+#else
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no full device";
+  const std::vector<std::array<double, 3>> points(100000, {1, 1, 1});
+  fs::create_symlink("/dev/full", path_);
+  int starts = 0;
+  for (const Way& way : ways_of_writing(starts)) {
+    SCOPED_TRACE(way.name);
+    table::Progress progress;
+    table::TableFile file(path_.string(), "title\n", {table::kMaxFileBytes, &progress, way.start});
+    std::uint64_t accepted = 0;
+    while (accepted < points.size() && file.row(1, 1, 1)) ++accepted;
+    EXPECT_LT(accepted, points.size()) << "the rows went on after the write failed";
+    const table::Outcome outcome = file.close();
+    EXPECT_EQ(outcome.ending, table::Ending::kFailed);
+    EXPECT_EQ(outcome.failed, table::Operation::kWrite);
+    EXPECT_EQ(outcome.error_number, ENOSPC);
+    EXPECT_LE(outcome.rows, accepted);
+    EXPECT_EQ(progress.rows.load(), 0u);  // nothing reached the file
+    EXPECT_TRUE(progress.done.load());
+  }
+#endif
 }
 
 // The advance warning's test: exactly when even the shortest rows could

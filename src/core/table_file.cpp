@@ -4,13 +4,20 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform.h"
 
 namespace table {
 namespace {
 
+// The buffer of a table written in turn; of one written by a thread of
+// its own, the blocks that take turns (fewer and the formatting waits on
+// the writes, more and they fall out of the caches): sizes as measured best
+// on a RAM disk, and the same memory for a table of any length.
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+constexpr std::size_t kBlockBytes = std::size_t{512} << 10;
+constexpr std::size_t kBlocks = 3;
 
 }  // namespace
 
@@ -19,11 +26,13 @@ TableFile::TableFile(std::string_view file_name, std::string_view title, FileOpt
       title_(title_bytes(title)),
       max_bytes_(options.max_bytes),
       progress_(options.progress),
-      line_end_extra_(static_cast<std::uint64_t>(platform::text_line_end_bytes() - 1)) {
+      line_end_extra_(static_cast<std::uint64_t>(platform::text_line_end_bytes() - 1)),
+      start_writer_(std::move(options.start_writer)),
+      blocks_(start_writer_ ? kBlockBytes : kBufferBytes, start_writer_ ? kBlocks : 1,
+              options.progress) {
   // What may fail for want of memory comes first: once the file is made,
   // nothing throws.
   const std::filesystem::path path = platform::path_from_utf8(file_name_);
-  buffer_ = std::make_unique<char[]>(kBufferBytes);
   errno = 0;
   file_ = platform::open_file(path, "w");
   if (file_ == nullptr) {
@@ -32,8 +41,8 @@ TableFile::TableFile(std::string_view file_name, std::string_view title, FileOpt
   }
   // The buffer does the buffering; the stream passes it straight on.
   (void)std::setvbuf(file_, nullptr, _IONBF, 0);  // if refused, the stream buffers too
-  next_ = buffer_.get();
-  free_ = kBufferBytes;
+  next_ = blocks_.block();
+  free_ = blocks_.block_bytes();
   write_title();
 }
 
@@ -58,33 +67,35 @@ void TableFile::write_title() {
   written_ += length;
 }
 
-bool TableFile::drain() {
+bool TableFile::drain(bool last) {
   if (file_ == nullptr) return false;
-  const auto pending = static_cast<std::size_t>(next_ - buffer_.get());
-  if (pending > 0) {
-    errno = 0;
-    if (std::fwrite(buffer_.get(), 1, pending, file_) != pending) {
-      fail(Operation::kWrite, errno);
-      return false;
-    }
+  if (!last && !full_ && !writer_tried_) {
+    // The table goes on past its first buffer: the writes may overlap the
+    // formatting from here on.
+    writer_tried_ = true;
+    if (start_writer_) blocks_.start(file_, start_writer_);
   }
-  next_ = buffer_.get();
-  free_ = full_ ? 0 : kBufferBytes;
-  publish();
+  const auto pending = static_cast<std::size_t>(next_ - blocks_.block());
+  bool written = blocks_.hand_over(file_, pending, {rows_, written_});
+  if (written && last) written = blocks_.finish();
+  if (!written) {
+    // The outcome counts what had been accepted when the write failed.
+    const BlockWriter::Failure& failure = blocks_.failure();
+    rows_ = failure.mark.rows;
+    written_ = failure.mark.bytes;
+    fail(Operation::kWrite, failure.error_number);
+    return false;
+  }
+  next_ = blocks_.block();
+  free_ = full_ ? 0 : blocks_.block_bytes();
   return !full_;
-}
-
-void TableFile::publish() {
-  if (progress_ == nullptr) return;
-  progress_->rows.store(rows_, std::memory_order_relaxed);
-  progress_->bytes.store(written_, std::memory_order_relaxed);
 }
 
 Outcome TableFile::close() {
   if (!closed_) {
     closed_ = true;
     // drain() closes the file itself when the write fails.
-    if (file_ != nullptr) (void)drain();
+    if (file_ != nullptr) (void)drain(true);
     if (file_ != nullptr) {
       std::FILE* const file = file_;
       file_ = nullptr;

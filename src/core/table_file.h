@@ -3,17 +3,18 @@
 // ended and, when the system refused it, which operation failed and why.
 //
 // Rows are formatted straight into a large buffer that goes to the file in
-// big writes; nothing grows with the number of rows.
+// big writes, by a thread of its own while the next buffer is formatted
+// (block_writer.h); nothing grows with the number of rows.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "block_writer.h"
 #include "table_format.h"
 
 namespace table {
@@ -48,6 +49,11 @@ struct Progress {
 struct FileOptions {
   std::uint64_t max_bytes = kMaxFileBytes;
   Progress* progress = nullptr;  // not owned; may be null
+  // Starts the thread that writes the file while the rows are formatted,
+  // once the table needs more than one block (BlockWriter::start_jthread,
+  // say).  Empty, or where it starts none: the rows are formatted and
+  // written in turn, by the caller.  The bytes are the same either way.
+  BlockWriter::StartThread start_writer = {};
 };
 
 class TableFile {
@@ -90,9 +96,9 @@ class TableFile {
 
  private:
   void write_title();
-  bool drain();
+  // Sends the buffer on its way; `last` waits until it is in the file.
+  bool drain(bool last = false);
   void fail(Operation operation, int error_number);
-  void publish();
 
   std::string file_name_;
   std::string title_;  // as the file holds it: CP1251
@@ -107,7 +113,9 @@ class TableFile {
   std::uint64_t written_ = 0;  // bytes of the file, the buffer's included
   std::uint64_t rows_ = 0;
   std::uint64_t line_end_extra_;
-  std::unique_ptr<char[]> buffer_;
+  BlockWriter::StartThread start_writer_;
+  bool writer_tried_ = false;
+  BlockWriter blocks_;
   char* next_ = nullptr;
   std::size_t free_ = 0;
 };
