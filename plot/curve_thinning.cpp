@@ -10,11 +10,12 @@ void CurveThinner::add(double t, double x, double y) {
   if (count_ == 0 || y > highest_.y) highest_ = point;
   last_ = point;
   ++count_;
-  if (point.index % stride_ != 0) return;
+  // The stride is a power of two: a mask, not a division, on every row.
+  if ((point.index & (stride_ - 1)) != 0) return;
   kept_.push_back(point);
   if (kept_.size() >= 2 * budget_) {
     stride_ *= 2;
-    std::erase_if(kept_, [this](const Point& p) { return p.index % stride_ != 0; });
+    std::erase_if(kept_, [this](const Point& p) { return (p.index & (stride_ - 1)) != 0; });
   }
 }
 

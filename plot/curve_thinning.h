@@ -31,7 +31,7 @@ class CurveThinner {
 
  private:
   std::size_t budget_;
-  std::uint64_t stride_ = 1;
+  std::uint64_t stride_ = 1;  // a power of two
   std::uint64_t count_ = 0;
   std::vector<Point> kept_;
   Point highest_{0, 0, 0, 0};

@@ -103,16 +103,47 @@ inline bool take_words(const char*& p, const char* end, std::string_view words) 
   return true;
 }
 
+// The words of the program's own rows, CP1251, whose lengths the compiler
+// knows: compared in a few loads rather than a loop.
+template <const auto& kWords>
+inline bool take_known_words(const char*& p, const char* end) {
+  constexpr std::size_t n = kWords.size;
+  if (static_cast<std::size_t>(end - p) < n) return false;
+  if (std::memcmp(p, kWords.bytes.data(), n) != 0) return false;
+  p += n;
+  return true;
+}
+
+// The words as the reader met them: the program's CP1251 ones, or those of
+// a table saved again as UTF-8.
+struct KnownWords {
+  static bool start(const char*& p, const char* end, const RowWords& /*words*/) {
+    return take_known_words<table::kRowStart>(p, end);
+  }
+  static bool middle(const char*& p, const char* end, const RowWords& /*words*/) {
+    return take_known_words<table::kRowMiddle>(p, end);
+  }
+};
+struct GivenWords {
+  static bool start(const char*& p, const char* end, const RowWords& words) {
+    return take_words(p, end, words.start);
+  }
+  static bool middle(const char*& p, const char* end, const RowWords& words) {
+    return take_words(p, end, words.middle);
+  }
+};
+
 // The row as the program writes it, from `p` on in one sweep, into `row`:
 // the end of its closing parenthesis; null for anything else.  Nothing past
 // `end` is read.
-const char* parse_written_row(const char* p, const char* end, Row& row, RowText* text,
-                              const RowWords& words) {
-  if (!take_words(p, end, words.start)) return nullptr;
+template <class Words>
+const char* parse_row_with(const char* p, const char* end, Row& row, RowText* text,
+                           const RowWords& words) {
+  if (!Words::start(p, end, words)) return nullptr;
   const char* const t = p;
   if ((p = take_fixed5(p, end, row.t)) == nullptr) return nullptr;
   const char* const t_end = p;
-  if (!take_words(p, end, words.middle)) return nullptr;
+  if (!Words::middle(p, end, words)) return nullptr;
   const char* const x = p;
   if ((p = take_fixed5(p, end, row.x)) == nullptr) return nullptr;
   const char* const x_end = p;
@@ -128,6 +159,14 @@ const char* parse_written_row(const char* p, const char* end, Row& row, RowText*
     *text = {view(t, t_end), view(x, x_end), view(y, p)};
   }
   return p + 1;
+}
+
+const char* parse_written_row(const char* p, const char* end, Row& row, RowText* text,
+                              const RowWords& words) {
+  const bool known = words.start.data() == table::kRowStart.bytes.data() &&
+                     words.middle.data() == table::kRowMiddle.bytes.data();
+  return known ? parse_row_with<KnownWords>(p, end, row, text, words)
+               : parse_row_with<GivenWords>(p, end, row, text, words);
 }
 
 // A row line into `row`, by the fast path where it can be; false where the
