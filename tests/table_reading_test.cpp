@@ -89,6 +89,16 @@ TEST(RowParser, TheExactPathIsTheCorrectlyRoundedDecimal) {
     const std::optional<double> general = plot::parse_table_number(text);
     ASSERT_TRUE(general.has_value()) << text;
     ASSERT_EQ(bits(*fast), bits(*general)) << text;
+    // Within a row, where the decimals are read eight bytes at a time.
+    if (i % 4 == 0) {
+      const std::string row = std::string(table::kRowStart.view()) + text +
+                              std::string(table::kRowMiddle.view()) + text + ", " + text + ")";
+      const std::optional<plot::Row> parsed = plot::parse_row(row);
+      ASSERT_TRUE(parsed.has_value()) << text;
+      ASSERT_EQ(bits(parsed->t), bits(*fast)) << text;
+      ASSERT_EQ(bits(parsed->x), bits(*fast)) << text;
+      ASSERT_EQ(bits(parsed->y), bits(*fast)) << text;
+    }
   }
 }
 
