@@ -91,8 +91,9 @@ TEST(RowParser, TheExactPathIsTheCorrectlyRoundedDecimal) {
     ASSERT_EQ(bits(*fast), bits(*general)) << text;
     // Within a row, where the decimals are read eight bytes at a time.
     if (i % 4 == 0) {
-      const std::string row = std::string(table::kRowStart.view()) + text +
-                              std::string(table::kRowMiddle.view()) + text + ", " + text + ")";
+      std::string row(table::kRowStart.view());
+      row.append(text).append(table::kRowMiddle.view()).append(text).append(", ");
+      row.append(text).append(")");
       const std::optional<plot::Row> parsed = plot::parse_row(row);
       ASSERT_TRUE(parsed.has_value()) << text;
       ASSERT_EQ(bits(parsed->t), bits(*fast)) << text;
