@@ -143,7 +143,7 @@ Written write_and_measure(const trajectory::Problem& p, const Inputs& in,
   Written written{.table = solution.table, .accuracy = std::nullopt};
   if (solution.table.ending == table::Ending::kComplete) {
     written.accuracy = trajectory::check_accuracy(p, in, solution.flight,
-                                                  trajectory::most_rows(table::kMaxFileBytes));
+                                                  trajectory::most_rows(options.max_bytes));
   }
   return written;
 }

@@ -103,32 +103,35 @@ constexpr double drag_coefficient(Drag drag, const Inputs& in) {
   return law != nullptr ? in.*(law->coefficient) : 0;
 }
 
+// The motion run through the frame to `inner`, its points measured on
+// their way; where the height came down to 0 before the last points, a
+// second run to the ground finds the landing.
+template <class Motion, PointObserver Inner>
+TableFlight measured_run(Motion motion, Inner& inner) {
+  const Motion start = motion;
+  FlightMeter<Inner> meter(inner);
+  const RunEnd end = run_table(motion, meter);
+  if (!landed_before_the_last_points(end)) return meter.flight(end);
+  Motion again = start;
+  GroundStop stop{end.points};
+  FlightMeter<GroundStop> to_the_ground(stop);
+  return to_the_ground.flight(run_table(again, to_the_ground));
+}
+
 // The frame into the file: the title, then every point of the motion as a
 // row, down to the landing or the size limit; a stepper's points measured
 // on their way.  Without a file, the points are only measured.
 template <class Motion>
 Solution run_problem(const Problem& problem, Motion motion, const Destination& to) {
-  // The motion as it starts, for a second run to the ground where the
-  // height comes down to 0 before the last points.
-  const Motion start = motion;
-  const auto to_the_ground = [&start](const RunEnd& end, const TableFlight& flight) {
-    if (!landed_before_the_last_points(end)) return flight;
-    Motion again = start;
-    GroundStop stop{end.points};
-    FlightMeter<GroundStop> meter(stop);
-    return meter.flight(run_table(again, meter));
-  };
   if (to.file == nullptr) {
     PointLimit limit{to.max_points};
-    FlightMeter<PointLimit> meter(limit);
-    const RunEnd end = run_table(motion, meter);
-    return {.table = {}, .flight = to_the_ground(end, meter.flight(end))};
+    return {.table = {}, .flight = measured_run(motion, limit)};
   }
   table::TableFile file(problem.file_name, problem.title, *to.file);
   if constexpr (Stepper<Motion>) {
-    FlightMeter<table::TableFile> meter(file);
-    const RunEnd end = run_table(motion, meter);  // the file knows whether it stopped the loop
-    return {.table = file.close(), .flight = to_the_ground(end, meter.flight(end))};
+    // The file knows whether it stopped the loop.
+    const TableFlight flight = measured_run(motion, file);
+    return {.table = file.close(), .flight = flight};
   } else {
     // A closed form is its own true flight: nothing to measure.
     (void)run_table(motion, file);
