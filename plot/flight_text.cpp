@@ -39,18 +39,6 @@ std::string apex_text(const FlightSummary& s, bool brief) {
 
 }  // namespace
 
-std::string step_text(double dt) {
-  if (!std::isfinite(dt) || dt == 0 || std::fabs(dt) >= 1e15 || std::fabs(dt) < 1e-15) {
-    return number_text::significant(dt, 6);
-  }
-  // The shortest digits that are this double, written out in full.
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, dt, std::chars_format::fixed);
-  std::string s(text, result.ec == std::errc{} ? result.ptr : text);
-  if (const auto point = s.find('.'); point != std::string::npos) s[point] = ',';
-  return s;
-}
-
 std::string summary_text(const FlightSummary& s, bool brief) {
   const std::string apex = apex_text(s, brief);
   const std::string rows = number_text::counted(s.rows, texts::kRows);
@@ -101,7 +89,7 @@ std::string estimate_text(const Run& run, std::size_t problem) {
   const std::optional<Deviation>& d = run.estimates[problem];
   if (!d) return {};
   return fill(texts::kEstimate, {{"n", n},
-                                 {"finest", step_text(run.finest_dt)},
+                                 {"finest", number_text::as_typed(run.finest_dt)},
                                  {"distance", distance_text(d->largest)},
                                  {"t", value(d->largest_t)}});
 }
@@ -113,8 +101,9 @@ std::string no_deviation_text(const Run& run) {
     const auto& verlet = run.curves[static_cast<std::size_t>(pair->verlet->number - 1)];
     const auto& exact = run.curves[static_cast<std::size_t>(pair->exact->number - 1)];
     if (verlet && exact && !verlet->grid.empty() && !exact->grid.empty()) {
-      steps = fill(texts::kNoDeviationSteps, {{"verlet_dt", step_text(grid_step(*verlet))},
-                                              {"exact_dt", step_text(grid_step(*exact))}});
+      steps =
+          fill(texts::kNoDeviationSteps, {{"verlet_dt", number_text::as_typed(grid_step(*verlet))},
+                                          {"exact_dt", number_text::as_typed(grid_step(*exact))}});
     }
   }
   return fill(texts::kNoDeviation, {{"verlet", pair ? std::to_string(pair->verlet->number) : ""},
@@ -156,7 +145,8 @@ double run_step(const Run& run) {
 
 std::string run_heading(const Run& run) {
   const double dt = run_step(run);
-  if (dt > 0) return fill(texts::kRunHeadingStep, {{"dir", run.label}, {"dt", step_text(dt)}});
+  if (dt > 0)
+    return fill(texts::kRunHeadingStep, {{"dir", run.label}, {"dt", number_text::as_typed(dt)}});
   return fill(texts::kRunHeading, {{"dir", run.label}});
 }
 
@@ -167,9 +157,9 @@ std::string order_text(double dt1, double e1, double dt2, double e2) {
 }
 
 std::string order_line(double dt1, double e1, double dt2, double e2) {
-  return fill(
-      texts::kOrder,
-      {{"dt1", step_text(dt1)}, {"dt2", step_text(dt2)}, {"order", order_text(dt1, e1, dt2, e2)}});
+  return fill(texts::kOrder, {{"dt1", number_text::as_typed(dt1)},
+                              {"dt2", number_text::as_typed(dt2)},
+                              {"order", order_text(dt1, e1, dt2, e2)}});
 }
 
 std::string estimated_order_text(double dt1, double e1, double dt2, double e2, double finest) {
@@ -181,8 +171,8 @@ std::string estimated_order_text(double dt1, double e1, double dt2, double e2, d
 std::string estimate_order_line(std::size_t problem, double dt1, double e1, double dt2, double e2,
                                 double finest) {
   return fill(texts::kOrderOf, {{"n", std::to_string(trajectory::kProblems[problem].number)},
-                                {"dt1", step_text(dt1)},
-                                {"dt2", step_text(dt2)},
+                                {"dt1", number_text::as_typed(dt1)},
+                                {"dt2", number_text::as_typed(dt2)},
                                 {"order", estimated_order_text(dt1, e1, dt2, e2, finest)}});
 }
 

@@ -51,9 +51,6 @@ std::string estimate_order_line(std::size_t problem, double dt1, double e1, doub
 std::string order_text(double dt1, double e1, double dt2, double e2);
 std::string estimated_order_text(double dt1, double e1, double dt2, double e2, double finest);
 
-// A step as a person types it: "0,000001", "0,0025", "0,1".
-std::string step_text(double dt);
-
 // The step of a run: that of its first table with more than one row; 0
 // when there is none.
 double run_step(const Run& run);

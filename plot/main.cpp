@@ -17,6 +17,7 @@
 #include "convergence.h"
 #include "csv_export.h"
 #include "flight_text.h"
+#include "number_text.h"
 #include "platform.h"
 #include "plot_options.h"
 #include "report.h"
@@ -218,16 +219,17 @@ std::string mixed_steps(const plot::Run& run, const std::optional<fs::path>& dir
   std::vector<std::string> others;
   for (std::size_t i = 0; shared && i < curves.size(); ++i) {
     if (!timed(i) || plot::same_grid(*curves[*shared], *curves[i])) continue;
-    others.push_back(fill(
-        texts::kTableStep,
-        {{"file", kProblems[i].file_name}, {"dt", plot::step_text(plot::grid_step(*curves[i]))}}));
+    others.push_back(
+        fill(texts::kTableStep, {{"file", kProblems[i].file_name},
+                                 {"dt", number_text::as_typed(plot::grid_step(*curves[i]))}}));
   }
   if (others.empty()) return {};
   const std::string folder =
       dir ? fill(texts::kInFolder, {{"dir", run.label}}) : std::string(texts::kInCurrentFolder);
-  return fill(texts::kMixedSteps, {{"folder", folder},
-                                   {"tables", listed(others)},
-                                   {"dt", plot::step_text(plot::grid_step(*curves[*shared]))}});
+  return fill(texts::kMixedSteps,
+              {{"folder", folder},
+               {"tables", listed(others)},
+               {"dt", number_text::as_typed(plot::grid_step(*curves[*shared]))}});
 }
 
 // Everything trajectory-plot does; its exit status.

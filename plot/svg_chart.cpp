@@ -424,7 +424,7 @@ std::vector<Series> convergence_series(const std::vector<Run>& runs) {
                                                          sorted[0].first, sorted[0].second, finest)
                                   : std::string(texts::kOrderUndefined);
     b.label = fill(texts::kConvergenceAgainstFinest, {{"n", std::to_string(kProblems[i].number)},
-                                                      {"finest", step_text(finest)},
+                                                      {"finest", number_text::as_typed(finest)},
                                                       {"order", order}});
     all.push_back(std::move(b));
   }
@@ -485,7 +485,8 @@ std::string convergence_svg(const std::vector<Series>& series, const Panel& pane
   std::string labels;
   // A tick's value as a step is typed: "0,001", "0,02", "10".
   auto tick_label = [](double logarithm) {
-    return step_text(typed_step(std::pow(10.0, logarithm), std::pow(10.0, logarithm) * 1e-9));
+    return number_text::as_typed(
+        typed_step(std::pow(10.0, logarithm), std::pow(10.0, logarithm) * 1e-9));
   };
   for (const double v : log_ticks(panel.x0, panel.x1)) {
     svg += element("line", {{"x1", number(panel.sx(v))},

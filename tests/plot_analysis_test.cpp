@@ -17,6 +17,7 @@
 #include "csv_export.h"
 #include "flight_analysis.h"
 #include "flight_text.h"
+#include "number_text.h"
 #include "plot_options.h"
 #include "svg_chart.h"
 #include "table_curve.h"
@@ -265,10 +266,10 @@ TEST(FlightAnalysis, OnlyATableThatStopsAboveTheGroundEndsInTheAir) {
 TEST(FlightText, TheStepAsItWasTyped) {
   const double rows = 2884193;
   EXPECT_EQ(plot::typed_step(2.88419 / (rows - 1), 1e-5 / (rows - 1)), 1e-6);
-  EXPECT_EQ(plot::step_text(1e-6), "0,000001");
-  EXPECT_EQ(plot::step_text(1e-7), "0,0000001");
-  EXPECT_EQ(plot::step_text(0.0025), "0,0025");
-  EXPECT_EQ(plot::step_text(0.1), "0,1");
+  EXPECT_EQ(number_text::as_typed(1e-6), "0,000001");
+  EXPECT_EQ(number_text::as_typed(1e-7), "0,0000001");
+  EXPECT_EQ(number_text::as_typed(0.0025), "0,0025");
+  EXPECT_EQ(number_text::as_typed(0.1), "0,1");
   // 28 rows of 0,1 s and a step typed with more digits than they tell.
   EXPECT_EQ(plot::typed_step(2.8 / 28, 1e-5 / 28), 0.1);
   EXPECT_NEAR(plot::typed_step(0.0123456789, 1e-9), 0.0123456789, 1e-9);

@@ -201,18 +201,12 @@ std::string figure(std::string_view text, double table, double truth) {
                      {"difference", difference}});
 }
 
-// A step of one significant digit as a person types it: "0,00005", "2".
-std::string typed_step(double step) {
-  const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step))));
-  return number_text::fixed(step, decimals, true);
-}
-
 }  // namespace
 
 std::string accuracy_warning(const trajectory::Accuracy& a, std::uint64_t max_bytes) {
   const trajectory::Problem& p = trajectory::problem(a.problem);
   const std::string tolerance = number_text::significant(trajectory::kTolerance * 100, 3);
-  const std::string better = a.better_dt > 0 ? typed_step(a.better_dt) : std::string();
+  const std::string better = a.better_dt > 0 ? number_text::as_typed(a.better_dt) : std::string();
   if (a.launch_only) {
     return fill(a.better_dt > 0 ? texts::kBelowAtOnce : texts::kBelowAtOnceNoStep,
                 {{"n", std::to_string(a.problem)},

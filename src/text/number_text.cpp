@@ -51,4 +51,15 @@ std::string counted(std::uint64_t count, const plural::Forms& forms) {
   return text;
 }
 
+std::string as_typed(double value) {
+  if (!std::isfinite(value) || value == 0 || std::fabs(value) >= 1e15 || std::fabs(value) < 1e-15) {
+    return significant(value, 6);
+  }
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  std::string s(text, result.ec == std::errc{} ? result.ptr : text);
+  if (const auto point = s.find('.'); point != std::string::npos) s[point] = ',';
+  return s;
+}
+
 }  // namespace number_text

@@ -26,6 +26,12 @@ std::string fixed(double value, int decimals, bool trim_zeros = false);
 // not "1e+03").
 std::string significant(double value, int digits);
 
+// A step (a time step, say) as a person types it: the shortest digits that
+// are this double, written out in full ("0,000001", "0,0025", "0,1"); from
+// 1e15 and below 1e-15 in magnitude, and for 0, inf and nan, as
+// significant(value, 6).
+std::string as_typed(double value);
+
 // A count and the noun's form for it: "1 строка", "3 строки", "7 строк".
 std::string counted(std::uint64_t count, const plural::Forms& forms);
 
