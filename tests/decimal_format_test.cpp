@@ -122,6 +122,22 @@ TEST(WriteFixed5, NeighboursOfRoundingBoundaries) {
   }
 }
 
+// Where the whole part gains a digit, each way of writing it meets the
+// next: the powers of ten, the values that round up to them, and their
+// neighbours.
+TEST(WriteFixed5, WholePartsAroundEveryPowerOfTen) {
+  for (double power = 1; power <= 1e13; power *= 10) {
+    for (const double centre : {power, power - 0.000005, power - 0.00001, power + 0.000005}) {
+      double v = centre;
+      for (int step = 0; step < 6; ++step) v = std::nextafter(v, 0.0);
+      for (int step = 0; step < 12; ++step) {
+        if (!agrees(v) || !agrees(-v)) return;
+        v = std::nextafter(v, 1e300);
+      }
+    }
+  }
+}
+
 TEST(WriteFixed5, RandomBitPatternsOfEveryMagnitude) {
   std::mt19937_64 random(2026);
   for (int i = 0; i < 1000000; ++i) {

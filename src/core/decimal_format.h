@@ -56,6 +56,27 @@ inline char* write_unsigned(char* out, std::uint64_t value) {
   return out + length;
 }
 
+// Writes units / 10^5 with its five decimals, "12,34567".  The whole parts
+// of one and two digits, those of nearly every row, in fixed-size stores.
+inline char* write_units(char* out, std::uint64_t units) {
+  const std::uint64_t whole = units / 100000;
+  const auto decimals = static_cast<std::uint32_t>(units - whole * 100000);
+  if (whole < 10) {
+    *out++ = static_cast<char>('0' + whole);
+  } else if (whole < 100) {
+    write_pair(out, static_cast<unsigned>(whole));
+    out += 2;
+  } else {
+    out = write_unsigned(out, whole);
+  }
+  *out++ = ',';
+  *out++ = static_cast<char>('0' + decimals / 10000);
+  const unsigned rest = decimals % 10000;
+  write_pair(out, rest / 100);
+  write_pair(out + 2, rest % 100);
+  return out + 4;
+}
+
 static_assert(sizeof kDigitPairs == 2 * 100 + 1, "the pairs 00 to 99 and the terminating zero");
 
 }  // namespace detail
@@ -79,14 +100,7 @@ inline char* write_fixed5(char* out, double v) {
       const bool up = fraction > 0.5;
       const auto units = static_cast<std::uint64_t>(whole) + (up ? 1 : 0);
       if (std::signbit(v)) *out++ = '-';
-      out = detail::write_unsigned(out, units / 100000);
-      *out++ = ',';
-      const auto decimals = static_cast<unsigned>(units % 100000);
-      *out++ = static_cast<char>('0' + decimals / 10000);
-      const unsigned rest = decimals % 10000;
-      detail::write_pair(out, rest / 100);
-      detail::write_pair(out + 2, rest % 100);
-      return out + 4;
+      return detail::write_units(out, units);
     }
   }
   return write_fixed5_exact(out, v);

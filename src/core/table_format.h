@@ -45,18 +45,27 @@ inline constexpr std::size_t kMaxRowLength =
 // The shortest row: every number "0,00000".
 inline constexpr std::size_t kMinRowLength = kRowFrameLength + std::size_t{3} * 7;
 
+// Copies a row's words, of a length the compiler knows: a few moves, not
+// a call.
+template <const auto& kWords>
+inline char* put_words(char* out) {
+  constexpr std::size_t kSize = kWords.size;
+  std::memcpy(out, kWords.bytes.data(), kSize);
+  return out + kSize;
+}
+
 // Writes one row for time t and position (x, y); returns its end.  At most
 // kMaxRowLength bytes.
 inline char* write_row(char* out, double t, double x, double y) {
-  std::memcpy(out, kRowStart.bytes.data(), kRowStart.size);
-  out = decimal::write_fixed5(out + kRowStart.size, t);
-  std::memcpy(out, kRowMiddle.bytes.data(), kRowMiddle.size);
-  out = decimal::write_fixed5(out + kRowMiddle.size, x);
-  std::memcpy(out, kRowSeparator.data(), kRowSeparator.size());
-  out = decimal::write_fixed5(out + kRowSeparator.size(), y);
-  std::memcpy(out, kRowEnd.data(), kRowEnd.size());
-  return out + kRowEnd.size();
+  out = decimal::write_fixed5(put_words<kRowStart>(out), t);
+  out = decimal::write_fixed5(put_words<kRowMiddle>(out), x);
+  std::memcpy(out, kRowSeparator.data(), 2);
+  out = decimal::write_fixed5(out + 2, y);
+  std::memcpy(out, kRowEnd.data(), 2);
+  return out + 2;
 }
+
+static_assert(kRowSeparator.size() == 2 && kRowEnd.size() == 2, "write_row copies two bytes");
 
 // Whether a table of about `rows` rows cannot fit within max_bytes: not
 // even the shortest rows would.  False when rows is not a number.
