@@ -19,6 +19,10 @@ using trajectory::kProblems;
 
 std::jthread start_jthread(std::function<void()> body) { return std::jthread(std::move(body)); }
 
+// Threads that parse each table's rows beside its reading thread: the
+// parsing is most of a table's reading.
+constexpr std::size_t kParseHelpers = 2;
+
 std::size_t problem_index(const trajectory::Problem* problem) {
   return static_cast<std::size_t>(problem - kProblems.data());
 }
@@ -85,7 +89,8 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
     const std::size_t i = n % kProblemCount;
     const bool paired = deviation[n / kProblemCount] && (i == verlet || i == exact);
     const std::size_t cursors = 1 + (paired ? 1 : 0) + (csv != nullptr ? 1 : 0);
-    table.shared = std::make_unique<SharedTable>(table.file, kProblems[i].title, cursors);
+    table.shared =
+        std::make_unique<SharedTable>(table.file, kProblems[i].title, cursors, kParseHelpers);
   }
 
   std::vector<RunReading> readings(runs.size());
@@ -94,10 +99,13 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
     // cppcheck-suppress variableScope ; the threads run, and are joined, to the end of the block
     std::vector<std::jthread> threads;  // joined before the tables go
     try {
-      threads.reserve(2 * tables.size() + runs.size());
+      threads.reserve((2 + kParseHelpers) * tables.size() + runs.size());
       for (Table& table : tables) {
         if (!table.shared) continue;
         threads.push_back(start_thread([&table] { table.shared->read(); }));
+        for (std::size_t h = 0; h < kParseHelpers; ++h) {
+          threads.push_back(start_thread([&table] { table.shared->help(); }));
+        }
         threads.push_back(start_thread([&table] {
           TableCursor cursor(*table.shared);
           CurveBuilder curve;

@@ -10,13 +10,13 @@
 #include <system_error>
 
 #include "decimal_format.h"
+#include "table_chunks.h"
 #include "table_format.h"
 
 namespace plot {
 namespace {
 
-// No row the program writes is longer than this.
-constexpr std::size_t kMaxLineLength = table::kMaxRowLength + 16;
+constexpr std::size_t kMaxLineLength = TableReader::kMaxLineLength;
 
 bool consume(std::string_view& text, std::string_view prefix) {
   if (text.substr(0, prefix.size()) != prefix) return false;
@@ -232,6 +232,34 @@ std::optional<double> parse_table_number(std::string_view text) {
   return value;
 }
 
+std::size_t parse_rows_ahead(const char* data, std::size_t size, Row* rows, TextAt* texts,
+                             std::size_t capacity, std::size_t& end) {
+  const RowWords words = cp1251_row_words();
+  const char* const stop = data + size;
+  const char* p = data;
+  std::size_t n = 0;
+  RowText text;
+  while (n < capacity) {
+    // As next_buffered() takes a row in fast reading.
+    const char* q = parse_row_with<KnownWords>(p, stop, rows[n], &text, words);
+    if (q != nullptr && q != stop && *q == '\r') ++q;
+    if (q == nullptr || q == stop || *q != '\n') break;
+    auto at = [data](std::string_view number) {
+      return static_cast<std::uint32_t>(number.data() - data);
+    };
+    texts[n] = {at(text.t),
+                at(text.x),
+                at(text.y),
+                static_cast<std::uint16_t>(text.t.size()),
+                static_cast<std::uint16_t>(text.x.size()),
+                static_cast<std::uint16_t>(text.y.size())};
+    ++n;
+    p = q + 1;
+  }
+  end = static_cast<std::size_t>(p - data);
+  return n;
+}
+
 RowWords cp1251_row_words() { return {table::kRowStart.view(), table::kRowMiddle.view()}; }
 
 std::optional<Row> parse_row(std::string_view line, RowText* text, const RowWords& words) {
@@ -291,6 +319,7 @@ TableReader::Line TableReader::buffered_line(std::string_view& line) {
 }
 
 void TableReader::take_buffer(std::vector<char>& fresh) {
+  parsed_ = 0;
   const std::size_t kept = end_ - begin_;
   if (fresh.size() != kBlockBytes) fresh.resize(kBlockBytes);
   std::memcpy(fresh.data(), buffer_.data() + begin_, kept);
@@ -300,6 +329,11 @@ void TableReader::take_buffer(std::vector<char>& fresh) {
 }
 
 void TableReader::refill() {
+  parsed_ = 0;
+  if (chunks_ != nullptr) {
+    refill_from_chunks();
+    return;
+  }
   // Keep the partial line, and fill the rest of the block.
   const std::size_t kept = end_ - begin_;
   if (begin_ != 0) std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
@@ -315,12 +349,66 @@ void TableReader::refill() {
   if (got == 0) eof_ = true;
 }
 
+void TableReader::refill_from_chunks() {
+  const std::size_t kept = end_ - begin_;
+  TableChunks::Chunk& chunk = chunks_->next();
+  bytes_ += chunk.read;
+  if (chunk.read_failed && error_number_ == 0) error_number_ = chunk.error_number;
+  chunk_read_failed_ = chunk_read_failed_ || chunk.read_failed;
+  if (kept == 0 && chunk.size != 0) {
+    // The usual case: the chunk starts with a line, and its rows parsed
+    // ahead are the reader's.  The buffer given up goes to be read into.
+    buffer_.swap(chunk.bytes);
+    begin_ = 0;
+    end_ = chunk.size;
+    parsed_ = chunk.parsed;
+    parsed_end_ = chunk.parsed_end;
+    parsed_rows_ = &chunk.rows;
+    parsed_texts_ = &chunk.texts;
+    return;
+  }
+  // The line not yet ended goes on in the chunk (or the stream has ended).
+  if (begin_ != 0) std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
+  if (buffer_.size() < kept + chunk.size) buffer_.resize(kept + chunk.size);
+  if (chunk.size != 0) std::memcpy(buffer_.data() + kept, chunk.bytes.data(), chunk.size);
+  begin_ = 0;
+  end_ = kept + chunk.size;
+  if (chunk.size == 0) eof_ = true;
+}
+
+std::size_t TableReader::parsed_ahead() const {
+  const bool fast = title_read_ && empty_line_ == 0 && !failed_ &&
+                    words_.start.data() == table::kRowStart.bytes.data() &&
+                    words_.middle.data() == table::kRowMiddle.bytes.data();
+  return fast && begin_ == 0 ? parsed_ : 0;
+}
+
+std::size_t TableReader::take_parsed(std::vector<Row>& rows, std::vector<TextAt>& texts) {
+  const std::size_t n = parsed_ahead();
+  if (n == 0) return 0;
+  rows.swap(*parsed_rows_);
+  texts.swap(*parsed_texts_);
+  parsed_ = 0;
+  begin_ = parsed_end_;
+  line_ += n;
+  row_ = rows[n - 1];
+  const TextAt& at = texts[n - 1];
+  const char* const data = buffer_.data();
+  row_text_ = {std::string_view(data + at.t, at.t_size), std::string_view(data + at.x, at.x_size),
+               std::string_view(data + at.y, at.y_size)};
+  return n;
+}
+
 TableReader::Status TableReader::at_end() {
+  // Read from chunks, the stream's error may come from a read further on:
+  // what counts is a failure in what was read so far, as when reading
+  // the stream itself.
+  const bool read_failed = chunks_ != nullptr ? chunk_read_failed_ : std::ferror(stream_) != 0;
   if (!title_read_) {
     title_read_ = true;
-    return std::ferror(stream_) ? Status::kReadError : Status::kBadFormat;
+    return read_failed ? Status::kReadError : Status::kBadFormat;
   }
-  if (std::ferror(stream_)) return Status::kReadError;
+  if (read_failed) return Status::kReadError;
   return failed_ ? Status::kBadFormat : Status::kEnd;
 }
 

@@ -10,12 +10,15 @@
 // general way, with the same outcome.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "table_format.h"
 
 namespace plot {
 
@@ -27,6 +30,21 @@ struct Row {
 struct RowText {
   std::string_view t, x, y;
 };
+
+// Where a row's numbers are in the bytes of the block that holds it.
+struct TextAt {
+  std::uint32_t t, x, y;
+  std::uint16_t t_size, x_size, y_size;
+};
+
+class TableChunks;
+
+// The rows as the program writes them, each with its line end, from the
+// start of `size` bytes on, into rows and texts (at most `capacity`): how
+// many, up to the first line that is not such a row.  `end` gets where
+// they end.  A reader in fast reading takes each of them the same way.
+std::size_t parse_rows_ahead(const char* data, std::size_t size, Row* rows, TextAt* texts,
+                             std::size_t capacity, std::size_t& end);
 
 // One number of a table: [-]digits[,digits], inf, -inf, nan.
 std::optional<double> parse_table_number(std::string_view text);
@@ -81,9 +99,24 @@ class TableReader {
   // The start of the buffer that row_text() points into.
   [[nodiscard]] const char* buffer() const { return buffer_.data(); }
 
+  // From now on refill() takes the stream's bytes from `chunks`, which
+  // reads them, instead of reading them itself (null: itself again).
+  void read_from(TableChunks* chunks) { chunks_ = chunks; }
+  // The rows parsed ahead at the front of the buffer, where the reader
+  // would read them just so: how many (0 where none are, or where they
+  // would be read otherwise: before the title, after an empty line).
+  [[nodiscard]] std::size_t parsed_ahead() const;
+  // Takes those rows: `rows` and `texts` get them, swapped with the
+  // buffers they came in (any buffers will do in their place), and the
+  // reading goes on after them.  How many.
+  std::size_t take_parsed(std::vector<Row>& rows, std::vector<TextAt>& texts);
+
   // The bytes of a block of the stream, which holds every line a row can
   // have.
   static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+  // No row the program writes is longer; a line without its end by then
+  // is no row.
+  static constexpr std::size_t kMaxLineLength = table::kMaxRowLength + 16;
   [[nodiscard]] const Row& row() const { return row_; }
   // The numbers of the current row as written; valid until the next call.
   [[nodiscard]] const RowText& row_text() const { return row_text_; }
@@ -103,6 +136,8 @@ class TableReader {
   bool take_line(std::string_view text, Status& status);
   // The stream has no more lines.
   Status at_end();
+  // refill() from chunks_.
+  void refill_from_chunks();
 
   std::FILE* stream_;
   std::string expected_title_;       // CP1251
@@ -120,6 +155,12 @@ class TableReader {
   bool title_read_ = false;
   bool failed_ = false;
   int error_number_ = 0;
+  TableChunks* chunks_ = nullptr;
+  bool chunk_read_failed_ = false;  // a chunk taken was read short by an error
+  std::size_t parsed_ = 0;  // rows parsed ahead at the front of the buffer
+  std::size_t parsed_end_ = 0;
+  std::vector<Row>* parsed_rows_ = nullptr;  // the chunk's, where they are
+  std::vector<TextAt>* parsed_texts_ = nullptr;
 };
 
 }  // namespace plot

@@ -9,12 +9,13 @@ namespace {
 
 // The most rows a block holds of the rows the program writes; a block of
 // shorter rows grows past it.
-constexpr std::size_t kRowsPerBlock = TableReader::kBlockBytes / table::kMinRowLength + 1;
+constexpr std::size_t kRowsPerBlock = TableChunks::kRowsPerBlock;
 
 }  // namespace
 
-SharedTable::SharedTable(std::FILE* stream, std::string_view expected_title, std::size_t cursors)
-    : reader_(stream, expected_title), cursors_(cursors) {}
+SharedTable::SharedTable(std::FILE* stream, std::string_view expected_title, std::size_t cursors,
+                         std::size_t helpers)
+    : reader_(stream, expected_title), chunks_(stream, helpers), helpers_(helpers), cursors_(cursors) {}
 
 SharedTable::Block* SharedTable::free_block() {
   std::unique_lock<std::mutex> lock(mutex_);
@@ -38,9 +39,16 @@ void SharedTable::cancel() {
     cancelled_ = true;
   }
   changed_.notify_all();
+  chunks_.stop();
 }
 
 void SharedTable::read() {
+  if (helpers_ > 0) reader_.read_from(&chunks_);
+  read_blocks();
+  chunks_.stop();  // however the reading ended, the helpers leave with it
+}
+
+void SharedTable::read_blocks() {
   // All of it taken at once, by the reading thread, and written to once:
   // the memory is the same for a table of one block as for one of a
   // thousand.
@@ -55,6 +63,8 @@ void SharedTable::read() {
     block->end.reset();
     std::size_t count = 0;
     for (;;) {
+      // The rows a helper parsed off the front of the buffer, at once.
+      if (count == 0) count = reader_.take_parsed(block->rows, block->texts);
       Status status = Status::kRow;
       const bool decided = reader_.next_buffered(status);
       if (decided && status == Status::kRow) {

@@ -4,7 +4,8 @@
 // The reading thread runs read(): it parses each block of the file into its
 // rows (TableReader's blocks, so the rows and where the table ends are
 // exactly those of a TableReader of the same stream) and publishes the
-// block.  Each TableCursor then reads the rows
+// block.  Helper threads (help()), where there are any, parse the rows of
+// the blocks read ahead meanwhile (table_chunks.h).  Each TableCursor then reads the rows
 // as from a TableReader of its own.  A few blocks are held, each until every
 // cursor is past it: memory stays the same whatever the table's size, and
 // the reading waits for the slowest cursor.
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "table_chunks.h"
 #include "table_reader.h"
 
 namespace plot {
@@ -32,8 +34,10 @@ class SharedTable {
 
   // Reads from an open stream, for `cursors` cursors that will each be
   // made on it once (a cursor that is never made holds the reading up:
-  // cancel() lets it go).
-  SharedTable(std::FILE* stream, std::string_view expected_title, std::size_t cursors);
+  // cancel() lets it go), with `helpers` threads that will each run
+  // help() (0: the reading thread parses every row itself).
+  SharedTable(std::FILE* stream, std::string_view expected_title, std::size_t cursors,
+              std::size_t helpers = 0);
   SharedTable(const SharedTable&) = delete;
   SharedTable& operator=(const SharedTable&) = delete;
   SharedTable(SharedTable&&) = delete;
@@ -42,6 +46,10 @@ class SharedTable {
 
   // Reads the table to its end (the reading thread's work).
   void read();
+
+  // Parses rows of the blocks read ahead until the table is read (a
+  // helper thread's work).
+  void help() { chunks_.help(); }
 
   // Stops the reading and lets every cursor go: the cursors see a read
   // error from here on, and read() returns.
@@ -57,11 +65,6 @@ class SharedTable {
     std::uint64_t bytes = 0;
     std::uint64_t line = 0;
     int error_number = 0;
-  };
-  // Where a row's numbers are in its block's bytes.
-  struct TextAt {
-    std::uint32_t t, x, y;
-    std::uint16_t t_size, x_size, y_size;
   };
   // Each on cache lines of its own: the reading fills one while the cursors
   // read the others.
@@ -79,8 +82,11 @@ class SharedTable {
   // when cancelled.
   Block* free_block();
   void publish(Block& block);
+  void read_blocks();  // read()'s work
 
   TableReader reader_;
+  TableChunks chunks_;
+  std::size_t helpers_;
   std::array<Block, kBlocks> blocks_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -103,7 +109,7 @@ class TableCursor {
   // As TableReader's.
   Status next() {
     if (block_ != nullptr && index_ < block_->count) {
-      const SharedTable::TextAt& at = block_->texts[index_];
+      const TextAt& at = block_->texts[index_];
       const char* const text = block_->bytes.data();
       row_ = block_->rows[index_];
       row_text_ = {std::string_view(text + at.t, at.t_size),

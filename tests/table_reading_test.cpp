@@ -27,6 +27,7 @@
 #include "table_curve.h"
 #include "table_format.h"
 #include "table_reader.h"
+#include "table_stream.h"
 #include "test_support.h"
 #include "trajectory_problems.h"
 
@@ -274,6 +275,106 @@ TEST(TableReader, RowsOffTheBlocksAreTheRowsOfTheLines) {
       ASSERT_TRUE(same_number(fast.rows[i].x, lines.rows[i].x)) << i;
       ASSERT_TRUE(same_number(fast.rows[i].y, lines.rows[i].y)) << i;
       ASSERT_EQ(fast.times[i], lines.times[i]) << i;
+    }
+  }
+}
+
+// A table read row by row, with what the reader says at its end.
+struct FullReading {
+  std::vector<plot::Row> rows;
+  std::vector<std::string> texts;  // the three numbers as written
+  plot::TableReader::Status end = plot::TableReader::Status::kEnd;
+  std::uint64_t line = 0;
+  std::uint64_t bytes = 0;
+};
+
+template <class Reader>
+FullReading read_all(Reader& reader) {
+  FullReading r;
+  while ((r.end = reader.next()) == plot::TableReader::Status::kRow) {
+    r.rows.push_back(reader.row());
+    const plot::RowText& text = reader.row_text();
+    r.texts.push_back(std::string(text.t) + ";" + std::string(text.x) + ";" + std::string(text.y));
+  }
+  r.line = reader.line();
+  r.bytes = reader.bytes();
+  return r;
+}
+
+std::FILE* file_of(const std::string& bytes) {
+  std::FILE* f = std::tmpfile();
+  if (f == nullptr) return nullptr;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::rewind(f);
+  return f;
+}
+
+// Tables of several chunks, with their rows parsed ahead by helpers: every
+// row, its texts and the table's end are what one reader of the stream
+// gives, whatever stands where a chunk is cut (either line end, rows the
+// program does not write, an empty line before a row, lines longer than
+// any row, a table re-saved as UTF-8, a last row cut or without its line
+// end).
+TEST(SharedTable, RowsParsedAheadAreThoseOfOneReader) {
+  const trajectory::Problem& problem = trajectory::problem(4);
+  std::mt19937_64 random(21);
+  std::uniform_real_distribution<double> value(-10, 60);
+  const std::size_t rows = 4 * plot::TableReader::kBlockBytes / 60;
+  for (int variant = 0; variant < 9; ++variant) {
+    const bool utf8 = variant == 5;
+    std::string bytes = table::title_bytes(problem.title);
+    if (utf8) bytes = std::string(problem.title);
+    for (std::size_t i = 0; i < rows; ++i) {
+      std::string line =
+          row_line(static_cast<double>(i) * 1e-4, value(random), value(random), utf8);
+      if (variant == 1 || (variant == 2 && i % 3 == 0)) line += "\r";
+      if (variant == 2 && i % 997 == 0) line.replace(line.find(','), 1, ",5");
+      if (variant == 2 && i % 1409 == 0) line.insert(line.find(')'), "12345678901234567890");
+      if (variant == 3 && bytes.size() + 150 < plot::TableReader::kBlockBytes &&
+          bytes.size() + 300 > plot::TableReader::kBlockBytes) {
+        // An empty line that ends the first chunk, the one before it padded
+        // with zeros to end just so: the next chunk starts with a row,
+        // which is no longer one.
+        const std::size_t length = plot::TableReader::kBlockBytes - 2 - bytes.size();
+        line.insert(line.find('(') + 1, length - line.size(), '0');
+        line += "\n";
+      }
+      if (variant == 4 && i == rows / 3) line += std::string(5000, '7');     // no row
+      if (variant == 6 && i + 1 == rows) line.resize(line.size() / 2);       // cut in a row
+      bytes += line;
+      if (!(variant == 7 && i + 1 == rows)) bytes += "\n";                    // no last line end
+    }
+    if (variant == 8) bytes += "\n\n";  // empty lines after the last row
+    std::FILE* const alone = file_of(bytes);
+    std::FILE* const shared = file_of(bytes);
+    ASSERT_NE(alone, nullptr);
+    ASSERT_NE(shared, nullptr);
+    plot::TableReader reader(alone, problem.title);
+    const FullReading expected = read_all(reader);
+    FullReading got;
+    {
+      plot::SharedTable table(shared, problem.title, 1, 2);
+      const std::jthread reading([&table] { table.read(); });
+      const std::jthread helper1([&table] { table.help(); });
+      const std::jthread helper2([&table] { table.help(); });
+      plot::TableCursor cursor(table);
+      got = read_all(cursor);
+    }
+    std::fclose(alone);
+    std::fclose(shared);
+    ASSERT_EQ(got.end, expected.end) << variant;
+    EXPECT_EQ(got.line, expected.line) << variant;
+    if (expected.end == plot::TableReader::Status::kEnd) {
+      EXPECT_EQ(got.bytes, expected.bytes);
+    }
+    ASSERT_EQ(got.rows.size(), expected.rows.size()) << variant;
+    const std::size_t least = variant == 3 ? rows / 5 : variant == 4 ? rows / 3 : rows - 1;
+    EXPECT_GE(got.rows.size(), least) << variant;
+    for (std::size_t i = 0; i < got.rows.size(); ++i) {
+      ASSERT_TRUE(same_number(got.rows[i].t, expected.rows[i].t)) << variant << " " << i;
+      ASSERT_TRUE(same_number(got.rows[i].x, expected.rows[i].x)) << variant << " " << i;
+      ASSERT_TRUE(same_number(got.rows[i].y, expected.rows[i].y)) << variant << " " << i;
+      ASSERT_EQ(got.texts[i], expected.texts[i]) << variant << " " << i;
     }
   }
 }

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The program's threads under ThreadSanitizer, where they meet: the table
-# file's writer threads and the tables' side by side.  Built in build/tsan;
+# The programs' threads under ThreadSanitizer, where they meet: the table
+# file's writer threads and the tables' side by side; trajectory-plot's
+# reading threads with their helpers and cursors.  Built in build/tsan;
 # run on a normal run whose tables outgrow a block each, on the table cut at
-# 1 GiB and on a table whose file is a full disk; then the unit tests that
-# write tables by a writer thread whatever the cores.  Fails on any report
+# 1 GiB and on a table whose file is a full disk; trajectory-plot on tables
+# of several chunks each, with the CSV; then the unit tests that write
+# tables by a writer thread whatever the cores, and those that read tables
+# by threads.  Fails on any report
 # of the sanitizer and on a run that ends otherwise than it should.
 #
 #   tools/thread_sanitizer_runs.sh
@@ -14,8 +17,9 @@ build=build/tsan
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-cmake --build "$build" --target trajectory unit_tests >/dev/null
+cmake --build "$build" --target trajectory trajectory-plot unit_tests >/dev/null
 program=$PWD/$build/trajectory
+plotter=$PWD/$build/trajectory-plot
 
 # The cut table takes 1 GiB: on the RAM disk where it has room.
 shm_free_kib=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')
@@ -53,11 +57,27 @@ run normal 0 "1 20 45 0,1 0,01 0,00001"
 run cut-at-1-GiB 2 "1 10 45 -1000 0,01 1"
 run full-disk 2 "1 20 45 0,1 0,01 0,00001" "ln -s /dev/full problem2.txt"
 
-if ! "$build/tests/unit_tests" --gtest_brief=1 --gtest_filter='TableFile*:SideBySide*' \
+# trajectory-plot on tables of about 17 MB each, with its picture and CSV.
+mkdir "$work/plot"
+(cd "$work/plot" && printf '1 20 45 0,1 0,01 0,00001\n' | "$program" >/dev/null 2>&1) || true
+status=0
+"$plotter" -o "$work/plot/p.svg" --csv "$work/plot/p.csv" "$work/plot" >"$work/plot/out" \
+  2>"$work/plot/err" || status=$?
+if grep -q ThreadSanitizer "$work/plot/err" || [ "$status" -ne 0 ]; then
+  echo "trajectory-plot: status $status (expected 0)" >&2
+  cat "$work/plot/err" >&2
+  failed=1
+else
+  echo "trajectory-plot: clean"
+fi
+rm -rf "${work:?}/plot"
+
+if ! "$build/tests/unit_tests" --gtest_brief=1 \
+  --gtest_filter='TableFile*:SideBySide*:SharedTable*:RunReading*' \
   >"$work/unit" 2>&1; then
   cat "$work/unit" >&2
   failed=1
 else
-  echo "unit tests of the writer threads: clean"
+  echo "unit tests of the writer and reading threads: clean"
 fi
 exit "$failed"
