@@ -101,8 +101,20 @@ bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult
   std::vector<char> batch(kBatchBytes + longest_line);
   char* end = batch.data();
   auto put = [&end](std::string_view text) {
-    std::memcpy(end, text.data(), text.size());
-    end += text.size();
+    // A number of a row is mostly 7 to 16 bytes long: two overlapping
+    // moves of a size the compiler knows, rather than a call.
+    const std::size_t n = text.size();
+    const char* const from = text.data();
+    if (n >= 8 && n <= 16) {
+      std::memcpy(end, from, 8);
+      std::memcpy(end + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(end, from, 4);
+      std::memcpy(end + n - 4, from + n - 4, 4);
+    } else {
+      std::memcpy(end, from, n);
+    }
+    end += n;
   };
   bool written = true;
   while (written) {
