@@ -78,16 +78,20 @@ struct OpenTable {
 bool earlier(double a, double b) { return a < b || (std::isnan(b) && !std::isnan(a)); }
 bool same_time(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-// The lines go to the file in batches of about this size.
+// The lines go to the file in batches of about this size; by a thread of
+// their own, in a few that take turns.
 constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
+constexpr std::size_t kBatches = 3;
 
 // Each run's tables merged by their times: a line for every time that one
 // of them has, in the order they come, with the rows of those that have it.
 // Tables of one run share their times, and go line by line.  `readers`: the
-// tables of the runs in turn, null where a table cannot be read.  False
-// once a write has failed.
+// tables of the runs in turn, null where a table cannot be read.  The
+// batches go by a thread that `start` starts, where it does.  False once a
+// write has failed.
 template <class Reader>
-bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult& result) {
+bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult& result,
+                 const table::BlockWriter::StartThread& start) {
   using trajectory::kProblemCount;
   const std::size_t runs = readers.size() / kProblemCount;
   std::vector<OpenTable<Reader>> tables(readers.size());
@@ -98,8 +102,17 @@ bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult
   // Room for a batch and one more line of the longest numbers.
   const std::size_t longest_line =
       runs * (1 + 2 * kProblemCount) * (std::size_t{decimal::kMaxFixed5Length} + 1) + 2;
-  std::vector<char> batch(kBatchBytes + longest_line);
-  char* end = batch.data();
+  std::FILE* const file = out.stream();
+  table::BlockWriter batches(kBatchBytes + longest_line, start ? kBatches : 1, nullptr);
+  if (file != nullptr && start) batches.start(file, start);
+  char* end = batches.block();
+  // The batch being made goes to the file; false once a write has failed.
+  auto hand_over = [&] {
+    const auto size = static_cast<std::size_t>(end - batches.block());
+    const bool handed = batches.hand_over(file, size, {result.lines, 0});
+    end = batches.block();
+    return handed;
+  };
   auto put = [&end](std::string_view text) {
     // A number of a row is mostly 7 to 16 bytes long: two overlapping
     // moves of a size the compiler knows, rather than a call.
@@ -116,7 +129,7 @@ bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult
     }
     end += n;
   };
-  bool written = true;
+  bool written = file != nullptr;
   while (written) {
     bool any = false;
     char* const line_start = end;
@@ -146,17 +159,14 @@ bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult
     *end++ = '\r';
     *end++ = '\n';
     ++result.lines;
-    if (static_cast<std::size_t>(end - batch.data()) >= kBatchBytes) {
-      written = out.write({batch.data(), static_cast<std::size_t>(end - batch.data())});
-      end = batch.data();
-    }
+    if (static_cast<std::size_t>(end - batches.block()) >= kBatchBytes) written = hand_over();
     for (OpenTable<Reader>& t : tables) {
       if (t.taken) t.advance();
     }
   }
-  if (written && end != batch.data()) {
-    written = out.write({batch.data(), static_cast<std::size_t>(end - batch.data())});
-  }
+  if (written && end != batches.block()) written = hand_over();
+  written = batches.finish() && written;
+  if (!written && file != nullptr) out.write_failed(batches.failure().error_number);
   for (OpenTable<Reader>& t : tables) {
     if (t.reader != nullptr) finished(*t.reader);
   }
@@ -197,15 +207,16 @@ void CsvDraft::write_lines(const std::vector<CsvRun>& runs) {
       readers.push_back(file != nullptr ? owned.back().get() : nullptr);
     }
   }
-  if (written_) written_ = merge_lines(out_, readers, result_);
+  if (written_) written_ = merge_lines(out_, readers, result_, {});
   owned.clear();
   for (std::FILE* file : files) (void)std::fclose(file);  // read only: nothing to lose
   give_up_if_failed();
 }
 
-void CsvDraft::write_lines(const std::vector<TableCursor*>& cursors) {
+void CsvDraft::write_lines(const std::vector<TableCursor*>& cursors,
+                           const table::BlockWriter::StartThread& start_writer) {
   if (written_) {
-    written_ = merge_lines(out_, cursors, result_);
+    written_ = merge_lines(out_, cursors, result_, start_writer);
   } else {
     for (TableCursor* cursor : cursors) {
       if (cursor != nullptr) cursor->leave();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "block_writer.h"
 #include "table_curve.h"
 
 namespace plot {
@@ -54,8 +55,11 @@ class CsvDraft {
   void write_lines(const std::vector<CsvRun>& runs);
   // The lines from cursors of the tables: those of the runs in turn, in the
   // order of the problems, null where a table cannot be read.  Each is
-  // left at its table's end, or when a write fails.
-  void write_lines(const std::vector<TableCursor*>& cursors);
+  // left at its table's end, or when a write fails.  The lines go to the
+  // file by a thread that `start_writer` starts, while the next are made
+  // (none: in turn, by this one).
+  void write_lines(const std::vector<TableCursor*>& cursors,
+                   const table::BlockWriter::StartThread& start_writer = {});
   // Puts it in the target's place (a draft whose writing failed is already
   // gone); how it went.
   CsvResult finish();

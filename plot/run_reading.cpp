@@ -139,7 +139,7 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
         if (table.shared) cursors.push_back(std::make_unique<TableCursor>(*table.shared));
         lines.push_back(table.shared ? cursors.back().get() : nullptr);
       }
-      csv->write_lines(lines);
+      csv->write_lines(lines, start_thread);
     }
     if (!started) {
       // Whatever was started stops; the tables are read again, in turn.

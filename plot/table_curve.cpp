@@ -258,6 +258,12 @@ bool OutputFile::write(std::string_view bytes) {
   return false;
 }
 
+std::FILE* OutputFile::stream() const {
+  return result_.failure == WriteFailure::kNone ? stream_ : nullptr;
+}
+
+void OutputFile::write_failed(int error_number) { fail(WriteFailure::kCannotWrite, error_number); }
+
 WriteResult OutputFile::finish() {
   if (stream_ != nullptr) {
     errno = 0;

@@ -118,6 +118,12 @@ class OutputFile {
   // Closes it and, when every byte went, puts it in the target's place.
   WriteResult finish();
 
+  // For a writer that writes the stream itself: the stream, null where it
+  // is not open or a write has failed; and the failure of such a write,
+  // with the system's errno for it.
+  [[nodiscard]] std::FILE* stream() const;
+  void write_failed(int error_number);
+
  private:
   void fail(WriteFailure failure, int error_number);
   void discard();
