@@ -42,6 +42,9 @@ constexpr int kWrongArguments = 3;
 // a script may still use the tables, which 2 would tell it not to.
 constexpr int kConsoleFailed = 4;
 
+// The threads that format each table's rows, where the cores allow.
+constexpr std::size_t kFormatters = 2;
+
 struct Question {
   std::string_view prompt;
   double Inputs::*answer;
@@ -190,19 +193,24 @@ bool write_tables(const Inputs& in) {
   }
 
   // With a core to spare for each table, each file is written by a thread
-  // of its own while the table's next rows are formatted; with fewer, the
-  // tables' own threads keep the cores busy already.
+  // of its own while the table's next rows are formatted; with three cores
+  // for each, two threads format and write each table's rows while its own
+  // computes the points; with fewer, the tables' own threads keep the cores
+  // busy already.
   const unsigned cores = platform::usable_cores();
   const table::BlockWriter::StartThread writer =
       cores > kProblemCount ? table::BlockWriter::StartThread(table::BlockWriter::start_jthread)
                             : nullptr;
+  const std::size_t formatters = cores >= kProblemCount * (1 + kFormatters) ? kFormatters : 0;
   std::array<table::Progress, kProblemCount> progress;
   std::vector<std::function<Written()>> jobs;
   for (std::size_t i = 0; i < kProblemCount; ++i) {
-    jobs.emplace_back([&in, &progress, &writer, i] {
-      return write_and_measure(
-          kProblems[i], in,
-          {.max_bytes = table::kMaxFileBytes, .progress = &progress[i], .start_writer = writer});
+    jobs.emplace_back([&in, &progress, &writer, formatters, i] {
+      return write_and_measure(kProblems[i], in,
+                               {.max_bytes = table::kMaxFileBytes,
+                                .progress = &progress[i],
+                                .start_writer = writer,
+                                .formatters = formatters});
     });
   }
   SideBySide<Written> tables(std::move(jobs), cores);

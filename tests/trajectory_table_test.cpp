@@ -24,6 +24,12 @@
 #include <utility>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include "platform.h"
 #include "printf_reference.h"
 #include "table_file.h"
@@ -277,11 +283,15 @@ TEST_F(TableFileTest, FailuresNameTheOperationAndTheSystemsReason) {
 }
 
 // The ways a table may be written: in turn by the thread that formats; by
-// a writer thread of its own while the next block is formatted; and in turn
-// again where that thread cannot start, for want of a thread or of memory.
+// a writer thread of its own while the next block is formatted; by two
+// threads that format the rows and write them while the table's own thread
+// hands them the points; and in turn again where those threads cannot
+// start, for want of a thread or of memory.
 struct Way {
   const char* name;
   table::BlockWriter::StartThread start;
+  std::size_t formatters = 0;
+  int starts = 0;  // the threads it asks for, once the table outgrows a block
 };
 
 std::vector<Way> ways_of_writing(int& starts) {
@@ -291,16 +301,18 @@ std::vector<Way> ways_of_writing(int& starts) {
       throw error;
     };
   };
+  auto starting = [&starts](std::function<void()> body) {
+    ++starts;
+    return std::jthread(std::move(body));
+  };
+  const std::system_error no_thread(std::make_error_code(std::errc::resource_unavailable_try_again));
   return {
-      {"in turn", {}},
-      {"by a writer thread",
-       [&starts](std::function<void()> body) {
-         ++starts;
-         return std::jthread(std::move(body));
-       }},
-      {"no thread to start", refusing(std::system_error(
-                                 std::make_error_code(std::errc::resource_unavailable_try_again)))},
-      {"no memory for a thread", refusing(std::bad_alloc())},
+      {"in turn", {}, 0, 0},
+      {"by a writer thread", starting, 0, 1},
+      {"no thread to start", refusing(no_thread), 0, 1},
+      {"no memory for a thread", refusing(std::bad_alloc()), 0, 1},
+      {"by two formatters", starting, 2, 2},
+      {"no formatter to start", refusing(no_thread), 2, 1},
   };
 }
 
@@ -311,7 +323,7 @@ std::vector<Way> ways_of_writing(int& starts) {
 TEST_F(TableFileTest, EveryWayOfWritingGivesTheSameFileOutcomeAndProgress) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> value(-2000, 2000);
-  std::vector<std::array<double, 3>> many(80000);  // some 5 MB of rows
+  std::vector<std::array<double, 3>> many(400000);  // some 13 MB of rows
   for (std::size_t n = 0; n < many.size(); ++n) {
     many[n] = {static_cast<double>(n) * 1e-3, value(random), value(random)};
   }
@@ -325,6 +337,8 @@ TEST_F(TableFileTest, EveryWayOfWritingGivesTheSameFileOutcomeAndProgress) {
   const Table tables[] = {
       {"many blocks", &many, table::kMaxFileBytes, true},
       {"many blocks, cut", &many, 2'700'001, true},
+      // Cut where the formatters have long been at work.
+      {"many blocks, cut late", &many, 12'000'001, true},
       {"one block", &few, table::kMaxFileBytes, false},
   };
   for (const Table& t : tables) {
@@ -349,7 +363,8 @@ TEST_F(TableFileTest, EveryWayOfWritingGivesTheSameFileOutcomeAndProgress) {
       table::Progress progress;
       table::Outcome outcome;
       {
-        table::TableFile file(path_.string(), "title\n", {t.limit, &progress, way.start});
+        table::TableFile file(path_.string(), "title\n",
+                              {t.limit, &progress, way.start, way.formatters});
         for (const auto& p : *t.points) {
           if (!file.row(p[0], p[1], p[2])) break;
         }
@@ -363,7 +378,7 @@ TEST_F(TableFileTest, EveryWayOfWritingGivesTheSameFileOutcomeAndProgress) {
       EXPECT_EQ(progress.rows.load(), rows);
       EXPECT_EQ(progress.bytes.load(), outcome.bytes);
       EXPECT_TRUE(progress.done.load());
-      EXPECT_EQ(starts, way.start && t.asks_for_thread ? 1 : 0);
+      EXPECT_EQ(starts, t.asks_for_thread ? way.starts : 0);
     }
   }
 }
@@ -380,7 +395,8 @@ TEST_F(TableFileTest, AWriteThatFailsIsNamedWhicheverWayTheTableIsWritten) {
   for (const Way& way : ways_of_writing(starts)) {
     SCOPED_TRACE(way.name);
     table::Progress progress;
-    table::TableFile file(path_.string(), "title\n", {table::kMaxFileBytes, &progress, way.start});
+    table::TableFile file(path_.string(), "title\n",
+                          {table::kMaxFileBytes, &progress, way.start, way.formatters});
     std::uint64_t accepted = 0;
     while (accepted < points.size() && file.row(1, 1, 1)) ++accepted;
     EXPECT_LT(accepted, points.size()) << "the rows went on after the write failed";
@@ -392,6 +408,57 @@ TEST_F(TableFileTest, AWriteThatFailsIsNamedWhicheverWayTheTableIsWritten) {
     EXPECT_EQ(progress.rows.load(), 0u);  // nothing reached the file
     EXPECT_TRUE(progress.done.load());
   }
+#endif
+}
+
+// A write that fails once the table is well under way, by a file size
+// limit of 3 MiB: whichever thread wrote, the table ends as failed with the
+// system's reason, the rows stop soon after, and the file is left empty.
+TEST_F(TableFileTest, AWriteThatFailsLateLeavesTheFileEmptyWhicheverWay) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no file size limit";
+#else
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  constexpr rlim_t kLimit = rlim_t{3} << 20;
+  if (before.rlim_max != RLIM_INFINITY && before.rlim_max < kLimit) GTEST_SKIP();
+  std::mt19937_64 random(8);
+  std::uniform_real_distribution<double> value(-2000, 2000);
+  std::vector<std::array<double, 3>> points(400000);  // some 28 MB of rows
+  for (std::size_t n = 0; n < points.size(); ++n) {
+    points[n] = {static_cast<double>(n) * 1e-3, value(random), value(random)};
+  }
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+  int starts = 0;
+  for (const Way& way : ways_of_writing(starts)) {
+    SCOPED_TRACE(way.name);
+    table::Progress progress;
+    table::Outcome outcome;
+    std::uint64_t accepted = 0;
+    {
+      rlimit limited = before;
+      limited.rlim_cur = kLimit;
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+      table::TableFile file(path_.string(), "title\n",
+                            {table::kMaxFileBytes, &progress, way.start, way.formatters});
+      while (accepted < points.size() &&
+             file.row(points[accepted][0], points[accepted][1], points[accepted][2])) {
+        ++accepted;
+      }
+      outcome = file.close();
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+    }
+    EXPECT_LT(accepted, points.size() / 2) << "the rows went on after the write failed";
+    EXPECT_EQ(outcome.ending, table::Ending::kFailed);
+    EXPECT_EQ(outcome.failed, table::Operation::kWrite);
+    EXPECT_EQ(outcome.error_number, EFBIG);
+    EXPECT_LE(outcome.rows, accepted);
+    EXPECT_GT(outcome.bytes, kLimit);  // what had been accepted when the write failed
+    EXPECT_EQ(fs::file_size(path_), 0u);
+    EXPECT_GT(progress.rows.load(), 0u);  // rows had reached the file before
+    EXPECT_TRUE(progress.done.load());
+  }
+  std::signal(SIGXFSZ, old_handler);
 #endif
 }
 

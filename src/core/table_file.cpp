@@ -28,8 +28,12 @@ TableFile::TableFile(std::string_view file_name, std::string_view title, FileOpt
       progress_(options.progress),
       line_end_extra_(static_cast<std::uint64_t>(platform::text_line_end_bytes() - 1)),
       start_writer_(std::move(options.start_writer)),
-      blocks_(start_writer_ ? kBlockBytes : kBufferBytes, start_writer_ ? kBlocks : 1,
-              options.progress) {
+      blocks_(start_writer_ && options.formatters == 0 ? kBlockBytes : kBufferBytes,
+              start_writer_ && options.formatters == 0 ? kBlocks : 1, options.progress),
+      formatters_(start_writer_ && options.formatters > 0
+                      ? std::make_unique<RowFormatters>(options.formatters, line_end_extra_,
+                                                        options.progress)
+                      : nullptr) {
   // What may fail for want of memory comes first: once the file is made,
   // nothing throws.
   const std::filesystem::path path = platform::path_from_utf8(file_name_);
@@ -69,11 +73,12 @@ void TableFile::write_title() {
 
 bool TableFile::drain(bool last) {
   if (file_ == nullptr) return false;
-  if (!last && !full_ && !writer_tried_) {
+  const bool first = !last && !full_ && !writer_tried_;
+  if (first) {
     // The table goes on past its first buffer: the writes may overlap the
     // formatting from here on.
     writer_tried_ = true;
-    if (start_writer_) blocks_.start(file_, start_writer_);
+    if (start_writer_ && !formatters_) blocks_.start(file_, start_writer_);
   }
   const auto pending = static_cast<std::size_t>(next_ - blocks_.block());
   bool written = blocks_.hand_over(file_, pending, {rows_, written_});
@@ -88,12 +93,65 @@ bool TableFile::drain(bool last) {
   }
   next_ = blocks_.block();
   free_ = full_ ? 0 : blocks_.block_bytes();
+  if (first && formatters_ && formatters_->start(file_, {rows_, written_}, start_writer_)) {
+    // From here on the formatters format the rows, the first buffer being
+    // in the file.
+    formatting_ = true;
+    return next_points();
+  }
   return !full_;
+}
+
+bool TableFile::make_room() { return formatting_ ? next_points() : drain(); }
+
+bool TableFile::next_points() {
+  if (points_ != nullptr) {
+    const auto count = static_cast<std::size_t>(points_ - formatters_->block());
+    rows_ += count;
+    points_ = nullptr;
+    if (!formatters_->hand_over(count)) return stop_formatting();
+  }
+  // Whether the rows of one more block could take the file past its size
+  // limit, at the longest: the bytes of the rows formatted so far are
+  // known, the others are counted at the longest.
+  const Mark known = formatters_->formatted();
+  const std::uint64_t longest = kMaxRowLength + line_end_extra_;
+  const std::uint64_t unknown = rows_ - known.rows + RowFormatters::kBlockRows;
+  if (known.bytes + unknown * longest <= max_bytes_) {
+    points_ = formatters_->block();
+    points_free_ = RowFormatters::kBlockRows;
+    return true;
+  }
+  return stop_formatting();
+}
+
+bool TableFile::stop_formatting() {
+  formatting_ = false;
+  points_ = nullptr;
+  points_free_ = 0;
+  if (!formatters_->finish()) {
+    // The outcome counts what had been accepted when the write failed.
+    const BlockWriter::Failure& failure = formatters_->failure();
+    rows_ = failure.mark.rows;
+    written_ = failure.mark.bytes;
+    fail(Operation::kWrite, failure.error_number);
+    return false;
+  }
+  rows_ = formatters_->written().rows;
+  written_ = formatters_->written().bytes;
+  return true;  // the rows are formatted into the buffer from here on
 }
 
 Outcome TableFile::close() {
   if (!closed_) {
     closed_ = true;
+    if (formatting_) {
+      const auto count = static_cast<std::size_t>(points_ - formatters_->block());
+      rows_ += count;
+      points_ = nullptr;
+      (void)formatters_->hand_over(count);
+      (void)stop_formatting();  // which closes the file when a write failed
+    }
     // drain() closes the file itself when the write fails.
     if (file_ != nullptr) (void)drain(true);
     if (file_ != nullptr) {

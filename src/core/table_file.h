@@ -14,7 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+
 #include "block_writer.h"
+#include "row_formatters.h"
 #include "table_format.h"
 
 namespace table {
@@ -54,6 +57,12 @@ struct FileOptions {
   // say).  Empty, or where it starts none: the rows are formatted and
   // written in turn, by the caller.  The bytes are the same either way.
   BlockWriter::StartThread start_writer = {};
+  // With start_writer: this many threads format the rows and write them,
+  // while the caller's thread only hands over the points, in place of the
+  // one writer thread (row_formatters.h).  Near the size limit, and where
+  // no thread starts, the rows are formatted by the caller again.  The
+  // bytes are the same either way.
+  std::size_t formatters = 0;
 };
 
 class TableFile {
@@ -77,7 +86,13 @@ class TableFile {
   // the file past its size limit, in which case the table is cut there.
   // Returns whether writing goes on: false once the file failed or was cut.
   bool row(double t, double x, double y) {
-    if (free_ < kMaxRowLength && !drain()) return false;
+    if (points_free_ == 0 && (formatting_ || free_ < kMaxRowLength) && !make_room()) return false;
+    if (points_free_ != 0) {
+      // The formatters' block: the point alone, formatted by them.
+      *points_++ = {t, x, y};
+      --points_free_;
+      return true;
+    }
     char* const end = write_row(next_, t, x, y);
     const auto length = static_cast<std::uint64_t>(end - next_) + line_end_extra_;
     if (written_ + length > max_bytes_) {
@@ -98,6 +113,15 @@ class TableFile {
   void write_title();
   // Sends the buffer on its way; `last` waits until it is in the file.
   bool drain(bool last = false);
+  // Room for the next row: the buffer drained, or the formatters' next
+  // block of points.
+  bool make_room();
+  // Hands the block of points over and opens the next, unless the size
+  // limit could be reached within it: then the formatters end, and the
+  // rows are formatted here again.
+  bool next_points();
+  // Ends the formatters: the counts are the file's own again.
+  bool stop_formatting();
   void fail(Operation operation, int error_number);
 
   std::string file_name_;
@@ -118,6 +142,10 @@ class TableFile {
   BlockWriter blocks_;
   char* next_ = nullptr;
   std::size_t free_ = 0;
+  std::unique_ptr<RowFormatters> formatters_;  // null: the rows are formatted here
+  bool formatting_ = false;                    // the formatters take the points
+  Point* points_ = nullptr;                    // the next point of their block
+  std::size_t points_free_ = 0;
 };
 
 }  // namespace table
