@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -72,6 +73,83 @@ inline const char* take_fixed5(const char* p, const char* end, double& value) {
   const double magnitude = static_cast<double>(units) / 100000.0;
   value = negative ? -magnitude : magnitude;
   return p;
+}
+
+// Where at least this many bytes follow the start of a row, the row, the
+// line end after it and eight bytes more lie within them, or it is no row
+// of the fast path: it is read without looking for the end of the bytes.
+constexpr std::size_t kRoomyRow = table::kMaxRowLength + 16;
+
+// The number as take_fixed5 takes it, where the bytes surely go on past
+// it (kRoomyRow from the row's start): the five decimals and the byte
+// after them looked at eight bytes at a time, on a little-endian machine.
+inline const char* take_fixed5_roomy(const char* p, double& value) {
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  const char* const digits = p;
+  std::uint64_t whole = 0;
+  for (;;) {
+    const auto digit = static_cast<unsigned char>(*p - '0');
+    if (digit > 9) break;
+    whole = whole * 10 + digit;
+    if (++p - digits > 16) return nullptr;  // far too large: the general path
+  }
+  if (p == digits || *p != ',') return nullptr;
+  std::uint64_t bytes = 0;  // ",ddddd" and the two bytes after
+  std::memcpy(&bytes, p, 8);
+  // Bytes 1 to 5 are digits: their high half is 3, and adding 6 keeps it.
+  constexpr std::uint64_t kDecimals = 0x0000FFFFFFFFFF00ULL;
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL & kDecimals;
+  constexpr std::uint64_t kThrees = 0x3030303030303030ULL & kDecimals;
+  if ((bytes & kHigh) != kThrees || ((bytes + 0x0606060606060606ULL) & kHigh) != kThrees) {
+    return nullptr;
+  }
+  if (static_cast<unsigned char>(p[6] - '0') <= 9) return nullptr;  // more than five decimals
+  if (whole > kExactIntegers / 100000) return nullptr;              // units 2^53 or more
+  // The five digits as "000ddddd", the first digit in the lowest byte, and
+  // the eight digits' value two, four, eight at a time.
+  std::uint64_t v = ((bytes ^ 0x3030303030303030ULL) & kDecimals) << 16;
+  v = (v * 10) + (v >> 8);
+  v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+       (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+      32;
+  const std::uint64_t units = whole * 100000 + (v & 0xFFFFFFFFULL);
+  if (units >= kExactIntegers) return nullptr;
+  // Both operands are exact, so the quotient is the decimal correctly rounded.
+  const double magnitude = static_cast<double>(units) / 100000.0;
+  value = negative ? -magnitude : magnitude;
+  return p + 6;
+}
+
+// A row as parse_row_with<KnownWords> reads it, where kRoomyRow bytes
+// follow its start; with its line end ("\n" or "\r\n"): the start of the
+// next line, or null.  `at` gets where its numbers are from `base`.
+inline const char* take_roomy_row(const char* p, const char* base, Row& row, TextAt& at) {
+  constexpr std::size_t kStart = table::kRowStart.size;
+  constexpr std::size_t kMiddle = table::kRowMiddle.size;
+  if (std::memcmp(p, table::kRowStart.bytes.data(), kStart) != 0) return nullptr;
+  const char* const t = p + kStart;
+  if ((p = take_fixed5_roomy(t, row.t)) == nullptr) return nullptr;
+  const char* const t_end = p;
+  if (std::memcmp(p, table::kRowMiddle.bytes.data(), kMiddle) != 0) return nullptr;
+  const char* const x = p + kMiddle;
+  if ((p = take_fixed5_roomy(x, row.x)) == nullptr) return nullptr;
+  const char* const x_end = p;
+  if (p[0] != ',' || p[1] != ' ') return nullptr;
+  const char* const y = p + 2;
+  if ((p = take_fixed5_roomy(y, row.y)) == nullptr) return nullptr;
+  if (*p != ')') return nullptr;
+  const char* const y_end = p;
+  ++p;
+  if (*p == '\r') ++p;
+  if (*p != '\n') return nullptr;
+  at = {static_cast<std::uint32_t>(t - base),
+        static_cast<std::uint32_t>(x - base),
+        static_cast<std::uint32_t>(y - base),
+        static_cast<std::uint16_t>(t_end - t),
+        static_cast<std::uint16_t>(x_end - x),
+        static_cast<std::uint16_t>(y_end - y)};
+  return p + 1;
 }
 
 // Whether the n bytes at a and at b are the same, n >= 8, eight at a time.
@@ -238,6 +316,15 @@ std::size_t parse_rows_ahead(const char* data, std::size_t size, Row* rows, Text
   const char* const stop = data + size;
   const char* p = data;
   std::size_t n = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Rows far from the end, without looking for it.
+    while (n < capacity && static_cast<std::size_t>(stop - p) >= kRoomyRow) {
+      const char* const next = take_roomy_row(p, data, rows[n], texts[n]);
+      if (next == nullptr) break;
+      ++n;
+      p = next;
+    }
+  }
   RowText text;
   while (n < capacity) {
     // As next_buffered() takes a row in fast reading.

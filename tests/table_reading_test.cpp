@@ -144,7 +144,7 @@ TEST(RowParser, AgreesWithTheGeneralParserOnDamagedRows) {
   std::uniform_real_distribution<double> value(-100, 100);
   std::uniform_int_distribution<int> exponent(-6, 40);
   const std::string alphabet =
-      "0123456789,,,--)) (\r\n.eE+i"
+      "0123456789,,,--)) (\r\n.eE+i:;?"
       "\xE2\xD0";
   const std::vector<double> specials = {0.0,
                                         -0.0,
@@ -174,6 +174,33 @@ TEST(RowParser, AgreesWithTheGeneralParserOnDamagedRows) {
         default:
           line.insert(at, 1, c);
           break;
+      }
+    }
+    if (!utf8) {
+      // Rows parsed ahead: a line far from the end of the bytes is read
+      // as one at the end, which is looked for byte by byte.
+      std::string bytes = line + "\n";
+      const std::size_t at_the_end = bytes.size();
+      bytes += std::string(table::kMaxRowLength + 64, '\n');
+      plot::Row near{0, 0, 0};
+      plot::Row far{0, 0, 0};
+      plot::TextAt near_at{};
+      plot::TextAt far_at{};
+      std::size_t near_end = 0;
+      std::size_t far_end = 0;
+      const std::size_t near_rows =
+          plot::parse_rows_ahead(bytes.data(), at_the_end, &near, &near_at, 1, near_end);
+      const std::size_t far_rows =
+          plot::parse_rows_ahead(bytes.data(), bytes.size(), &far, &far_at, 1, far_end);
+      ASSERT_EQ(far_rows, near_rows) << line;
+      ASSERT_EQ(far_end, near_end) << line;
+      if (far_rows == 1) {
+        ASSERT_TRUE(same_number(far.t, near.t)) << line;
+        ASSERT_TRUE(same_number(far.x, near.x)) << line;
+        ASSERT_TRUE(same_number(far.y, near.y)) << line;
+        ASSERT_EQ(bytes.substr(far_at.t, far_at.t_size), bytes.substr(near_at.t, near_at.t_size));
+        ASSERT_EQ(bytes.substr(far_at.x, far_at.x_size), bytes.substr(near_at.x, near_at.x_size));
+        ASSERT_EQ(bytes.substr(far_at.y, far_at.y_size), bytes.substr(near_at.y, near_at.y_size));
       }
     }
     const plot::RowWords words = utf8 ? plot::RowWords{table::kRowStartText, table::kRowMiddleText}
