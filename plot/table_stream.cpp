@@ -143,6 +143,7 @@ void TableCursor::leave() {
   {
     const std::lock_guard<std::mutex> lock(table_->mutex_);
     if (block_ != nullptr) --block_->pending;
+    block_ = nullptr;  // no longer this cursor's to read
     for (std::uint64_t n = next_block_; n < table_->published_; ++n) {
       --table_->blocks_[n % SharedTable::kBlocks].pending;
     }

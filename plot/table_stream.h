@@ -109,19 +109,21 @@ class TableCursor {
   // As TableReader's.
   Status next() {
     if (block_ != nullptr && index_ < block_->count) {
-      const TextAt& at = block_->texts[index_];
-      const char* const text = block_->bytes.data();
-      row_ = block_->rows[index_];
-      row_text_ = {std::string_view(text + at.t, at.t_size),
-                   std::string_view(text + at.x, at.x_size),
-                   std::string_view(text + at.y, at.y_size)};
+      row_ = &block_->rows[index_];
+      text_ = &block_->texts[index_];
       ++index_;
       return Status::kRow;
     }
     return next_block();
   }
-  [[nodiscard]] const Row& row() const { return row_; }
-  [[nodiscard]] const RowText& row_text() const { return row_text_; }
+  // The row, and its numbers as written: valid until the next call.
+  [[nodiscard]] const Row& row() const { return *row_; }
+  [[nodiscard]] RowText row_text() const {
+    const char* const bytes = block_->bytes.data();
+    return {std::string_view(bytes + text_->t, text_->t_size),
+            std::string_view(bytes + text_->x, text_->x_size),
+            std::string_view(bytes + text_->y, text_->y_size)};
+  }
   [[nodiscard]] std::uint64_t bytes() const { return end_.bytes; }
   [[nodiscard]] std::uint64_t line() const { return end_.line; }
   [[nodiscard]] int error_number() const { return end_.error_number; }
@@ -138,8 +140,8 @@ class TableCursor {
   std::uint64_t next_block_ = 0;         // the number of the block after it
   std::size_t index_ = 0;                // the next row in it
   bool left_ = false;
-  Row row_{0, 0, 0};
-  RowText row_text_;
+  const Row* row_ = nullptr;  // in block_
+  const TextAt* text_ = nullptr;
   SharedTable::End end_;
 };
 
