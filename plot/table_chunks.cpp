@@ -93,14 +93,24 @@ void TableChunks::help() {
     if (stopped_) return;
     Slot& s = slot(parse_++);
     s.state = State::kParsing;
+    ++parsing_;
     lock.unlock();
     Chunk& c = s.chunk;
     c.parsed = parse_rows_ahead(c.bytes.data(), c.size, c.rows.data(), c.texts.data(),
                                 c.rows.size(), c.parsed_end);
     lock.lock();
     s.state = State::kParsed;
+    --parsing_;
     changed_.notify_all();
   }
+}
+
+void TableChunks::release() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return parsing_ == 0; });
+  // A helper that comes now finds the chunks stopped and leaves them be.
+  std::vector<Slot>().swap(slots_);
+  std::vector<char>().swap(carry_);
 }
 
 void TableChunks::stop() {

@@ -61,6 +61,9 @@ class TableChunks {
   // The helpers leave once done with the chunk in their hands; chunks not
   // yet parsed are handed over without rows.
   void stop();
+  // After stop(), once no helper parses any more: the chunks' memory goes
+  // (next() is not called again).
+  void release();
 
  private:
   enum class State { kFree, kRead, kParsing, kParsed };
@@ -87,6 +90,7 @@ class TableChunks {
   std::uint64_t read_ = 0;      // chunks read
   std::uint64_t parse_ = 0;     // the next to parse
   std::uint64_t returned_ = 0;  // chunks handed to the reader
+  std::size_t parsing_ = 0;     // helpers parsing a chunk now
   bool stopped_ = false;
 };
 

@@ -99,6 +99,9 @@ class TableReader {
   // The start of the buffer that row_text() points into.
   [[nodiscard]] const char* buffer() const { return buffer_.data(); }
 
+  // Done reading: its buffer's memory goes (row_text() with it).
+  void release() { std::vector<char>().swap(buffer_); }
+
   // From now on refill() takes the stream's bytes from `chunks`, which
   // reads them, instead of reading them itself (null: itself again).
   void read_from(TableChunks* chunks) { chunks_ = chunks; }

@@ -46,6 +46,23 @@ void SharedTable::read() {
   if (helpers_ > 0) reader_.read_from(&chunks_);
   read_blocks();
   chunks_.stop();  // however the reading ended, the helpers leave with it
+  // The memory goes here, beside the other tables', rather than all of it
+  // at the end.
+  chunks_.release();
+  reader_.release();
+  const std::lock_guard<std::mutex> lock(mutex_);
+  read_ = true;
+  release_blocks_if_done();
+}
+
+void SharedTable::release_blocks_if_done() {
+  if (!read_ || cursors_ != 0) return;
+  for (Block& block : blocks_) {
+    std::vector<char>().swap(block.bytes);
+    std::vector<Row>().swap(block.rows);
+    std::vector<TextAt>().swap(block.texts);
+    block.count = 0;
+  }
 }
 
 void SharedTable::read_blocks() {
@@ -148,6 +165,7 @@ void TableCursor::leave() {
       --table_->blocks_[n % SharedTable::kBlocks].pending;
     }
     --table_->cursors_;
+    table_->release_blocks_if_done();
   }
   table_->changed_.notify_all();
 }

@@ -83,6 +83,9 @@ class SharedTable {
   Block* free_block();
   void publish(Block& block);
   void read_blocks();  // read()'s work
+  // The blocks' memory goes once the reading is done and every cursor has
+  // left (locked): by whichever comes last, in its own thread.
+  void release_blocks_if_done();
 
   TableReader reader_;
   TableChunks chunks_;
@@ -92,6 +95,7 @@ class SharedTable {
   std::condition_variable changed_;
   std::uint64_t published_ = 0;  // the blocks published so far
   std::size_t cursors_;          // those that have not left
+  bool read_ = false;            // the reading is done
   bool cancelled_ = false;
 };
 
