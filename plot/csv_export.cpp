@@ -55,6 +55,22 @@ std::string header(const std::vector<CsvRun>& runs) {
 void finished(TableReader& /*reader*/) {}
 void finished(TableCursor& cursor) { cursor.leave(); }
 
+// The row's time as written, and ";x;y": from the row's text, or from the
+// cells a cursor takes in one sweep.
+std::string_view time_of(const TableReader& reader) { return reader.row_text().t; }
+std::string_view time_of(const TableCursor& cursor) { return cursor.row_cells().t; }
+template <class Put>
+void put_cells(const TableReader& reader, char*& end, const Put& put) {
+  *end++ = ';';
+  put(reader.row_text().x);
+  *end++ = ';';
+  put(reader.row_text().y);
+}
+template <class Put>
+void put_cells(const TableCursor& cursor, char*& /*end*/, const Put& put) {
+  put(cursor.row_cells().xy);
+}
+
 template <class Reader>
 struct OpenTable {
   Reader* reader = nullptr;
@@ -114,11 +130,14 @@ bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult
     return handed;
   };
   auto put = [&end](std::string_view text) {
-    // A number of a row is mostly 7 to 16 bytes long: two overlapping
-    // moves of a size the compiler knows, rather than a call.
+    // Mostly 7 to 32 bytes: two overlapping moves of a size the compiler
+    // knows, rather than a call.
     const std::size_t n = text.size();
     const char* const from = text.data();
-    if (n >= 8 && n <= 16) {
+    if (n >= 16 && n <= 32) {
+      std::memcpy(end, from, 16);
+      std::memcpy(end + n - 16, from + n - 16, 16);
+    } else if (n >= 8 && n < 16) {
       std::memcpy(end, from, 8);
       std::memcpy(end + n - 8, from + n - 8, 8);
     } else if (n >= 4 && n < 8) {
@@ -141,14 +160,16 @@ bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult
         if (t.has_row && (soonest == nullptr || earlier(t.t(), soonest->t()))) soonest = &t;
       }
       if (r > 0) *end++ = ';';
-      if (soonest != nullptr) put(soonest->reader->row_text().t);
+      if (soonest != nullptr) put(time_of(*soonest->reader));
       for (std::size_t i = 0; i < kProblemCount; ++i) {
         OpenTable<Reader>& t = first[i];
         t.taken = soonest != nullptr && t.has_row && same_time(t.t(), soonest->t());
-        *end++ = ';';
-        if (t.taken) put(t.reader->row_text().x);
-        *end++ = ';';
-        if (t.taken) put(t.reader->row_text().y);
+        if (t.taken) {
+          put_cells(*t.reader, end, put);
+        } else {
+          *end++ = ';';
+          *end++ = ';';
+        }
       }
       any = any || soonest != nullptr;
     }

@@ -89,8 +89,8 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
     const std::size_t i = n % kProblemCount;
     const bool paired = deviation[n / kProblemCount] && (i == verlet || i == exact);
     const std::size_t cursors = 1 + (paired ? 1 : 0) + (csv != nullptr ? 1 : 0);
-    table.shared =
-        std::make_unique<SharedTable>(table.file, kProblems[i].title, cursors, kParseHelpers);
+    table.shared = std::make_unique<SharedTable>(table.file, kProblems[i].title, cursors,
+                                                 kParseHelpers, csv != nullptr);
   }
 
   std::vector<RunReading> readings(runs.size());
@@ -136,7 +136,7 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
       std::vector<std::unique_ptr<TableCursor>> cursors;
       std::vector<TableCursor*> lines;
       for (const Table& table : tables) {
-        if (table.shared) cursors.push_back(std::make_unique<TableCursor>(*table.shared));
+        if (table.shared) cursors.push_back(std::make_unique<TableCursor>(*table.shared, true));
         lines.push_back(table.shared ? cursors.back().get() : nullptr);
       }
       csv->write_lines(lines, start_thread);

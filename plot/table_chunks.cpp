@@ -1,6 +1,7 @@
 #include "table_chunks.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 namespace plot {
@@ -12,12 +13,13 @@ constexpr std::size_t kSlotsBeyondHelpers = 2;
 
 }  // namespace
 
-TableChunks::TableChunks(std::FILE* stream, std::size_t helpers)
-    : stream_(stream), helpers_(helpers) {}
+TableChunks::TableChunks(std::FILE* stream, std::size_t helpers, bool cells)
+    : stream_(stream), helpers_(helpers), cells_(cells) {}
 
 void TableChunks::read_into(Chunk& chunk) {
   chunk.parsed = 0;
   chunk.parsed_end = 0;
+  chunk.cells_used = 0;
   chunk.read_failed = false;
   chunk.error_number = 0;
   if (chunk.bytes.size() < TableReader::kBlockBytes) chunk.bytes.resize(TableReader::kBlockBytes);
@@ -58,6 +60,7 @@ TableChunks::Chunk& TableChunks::next() {
       s.chunk.bytes.resize(TableReader::kBlockBytes);
       s.chunk.rows.resize(kRowsPerBlock);
       s.chunk.texts.resize(kRowsPerBlock);
+      if (cells_) s.chunk.cells.resize(kCellsPerBlock);
     }
     carry_.resize(TableReader::kMaxLineLength + 1);
   }
@@ -96,8 +99,10 @@ void TableChunks::help() {
     ++parsing_;
     lock.unlock();
     Chunk& c = s.chunk;
-    c.parsed = parse_rows_ahead(c.bytes.data(), c.size, c.rows.data(), c.texts.data(),
-                                c.rows.size(), c.parsed_end);
+    c.cells_used = 0;
+    const ParsedRows into{c.rows.data(), c.texts.data(), std::min(c.rows.size(), c.texts.size()),
+                          cells_ ? &c.cells : nullptr, &c.cells_used};
+    c.parsed = parse_rows_ahead(c.bytes.data(), c.size, into, c.parsed_end);
     lock.lock();
     s.state = State::kParsed;
     --parsing_;

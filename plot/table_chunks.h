@@ -35,14 +35,19 @@ class TableChunks {
     std::vector<TextAt> texts;
     std::size_t parsed = 0;
     std::size_t parsed_end = 0;
+    std::vector<char> cells;  // their cells, where they are made
+    std::size_t cells_used = 0;
   };
 
   // The rows a chunk of the rows the program writes can hold.
   static constexpr std::size_t kRowsPerBlock = TableReader::kBlockBytes / table::kMinRowLength + 1;
+  // The bytes of the cells of a chunk of the rows the program writes, at
+  // their usual lengths; more where they are longer.
+  static constexpr std::size_t kCellsPerBlock = kRowsPerBlock * 40;
 
   // Chunks of the stream for a reader; with `helpers` helpers to parse
-  // them (0: none are parsed ahead).
-  TableChunks(std::FILE* stream, std::size_t helpers);
+  // them (0: none are parsed ahead), and the rows' cells where `cells`.
+  TableChunks(std::FILE* stream, std::size_t helpers, bool cells = false);
   TableChunks(const TableChunks&) = delete;
   TableChunks& operator=(const TableChunks&) = delete;
   TableChunks(TableChunks&&) = delete;
@@ -78,6 +83,7 @@ class TableChunks {
 
   std::FILE* stream_;
   std::size_t helpers_;
+  bool cells_;
   std::vector<Slot> slots_;
   // Where the last chunk was cut: the start of the line it did not end,
   // which begins the next one.  The reading thread's.

@@ -13,11 +13,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "decimal_format.h"
 #include "table_format.h"
 
 namespace plot {
@@ -39,12 +41,45 @@ struct TextAt {
 
 class TableChunks;
 
+// A row's numbers as the CSV writes them, one row after another in a
+// buffer: the time, then ";x;y", each after its length (two bytes each, as
+// the machine holds them).  So the CSV takes each row's numbers in one
+// sweep, wherever its parts stood in the row.
+struct RowCells {
+  std::string_view t;
+  std::string_view xy;  // ";x;y"
+};
+// The most bytes one row's cells take.
+inline constexpr std::size_t kMaxRowCells = 4 + 3 * std::size_t{decimal::kMaxFixed5Length} + 2;
+// Appends a row's cells at `used`, the buffer growing where it must.
+void append_cells(std::vector<char>& cells, std::size_t& used, const RowText& text);
+// The cells at `at`; `at` moves past them.
+inline RowCells cells_at(const char* cells, std::size_t& at) {
+  std::uint16_t t_size = 0;
+  std::uint16_t xy_size = 0;
+  std::memcpy(&t_size, cells + at, 2);
+  std::memcpy(&xy_size, cells + at + 2, 2);
+  const char* const t = cells + at + 4;
+  at += 4 + std::size_t{t_size} + xy_size;
+  return {{t, t_size}, {t + t_size, xy_size}};
+}
+
+// Rows parsed ahead, and, where `cells` is given, their cells after
+// `cells_used` bytes of it.
+struct ParsedRows {
+  Row* rows;
+  TextAt* texts;
+  std::size_t capacity;
+  std::vector<char>* cells = nullptr;
+  std::size_t* cells_used = nullptr;
+};
+
 // The rows as the program writes them, each with its line end, from the
-// start of `size` bytes on, into rows and texts (at most `capacity`): how
-// many, up to the first line that is not such a row.  `end` gets where
-// they end.  A reader in fast reading takes each of them the same way.
-std::size_t parse_rows_ahead(const char* data, std::size_t size, Row* rows, TextAt* texts,
-                             std::size_t capacity, std::size_t& end);
+// start of `size` bytes on, into `into` (at most its capacity): how many,
+// up to the first line that is not such a row.  `end` gets where they end.
+// A reader in fast reading takes each of them the same way.
+std::size_t parse_rows_ahead(const char* data, std::size_t size, const ParsedRows& into,
+                             std::size_t& end);
 
 // One number of a table: [-]digits[,digits], inf, -inf, nan.
 std::optional<double> parse_table_number(std::string_view text);
@@ -109,10 +144,12 @@ class TableReader {
   // would read them just so: how many (0 where none are, or where they
   // would be read otherwise: before the title, after an empty line).
   [[nodiscard]] std::size_t parsed_ahead() const;
-  // Takes those rows: `rows` and `texts` get them, swapped with the
-  // buffers they came in (any buffers will do in their place), and the
-  // reading goes on after them.  How many.
-  std::size_t take_parsed(std::vector<Row>& rows, std::vector<TextAt>& texts);
+  // Takes those rows: `rows` and `texts` (and `cells`, of `cells_used`
+  // bytes, where they were made) get them, swapped with the buffers they
+  // came in (any buffers will do in their place), and the reading goes on
+  // after them.  How many.
+  std::size_t take_parsed(std::vector<Row>& rows, std::vector<TextAt>& texts,
+                          std::vector<char>& cells, std::size_t& cells_used);
 
   // The bytes of a block of the stream, which holds every line a row can
   // have.
@@ -164,6 +201,8 @@ class TableReader {
   std::size_t parsed_end_ = 0;
   std::vector<Row>* parsed_rows_ = nullptr;  // the chunk's, where they are
   std::vector<TextAt>* parsed_texts_ = nullptr;
+  std::vector<char>* parsed_cells_ = nullptr;
+  std::size_t parsed_cells_used_ = 0;
 };
 
 }  // namespace plot

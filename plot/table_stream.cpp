@@ -14,8 +14,12 @@ constexpr std::size_t kRowsPerBlock = TableChunks::kRowsPerBlock;
 }  // namespace
 
 SharedTable::SharedTable(std::FILE* stream, std::string_view expected_title, std::size_t cursors,
-                         std::size_t helpers)
-    : reader_(stream, expected_title), chunks_(stream, helpers), helpers_(helpers), cursors_(cursors) {}
+                         std::size_t helpers, bool cells)
+    : reader_(stream, expected_title),
+      chunks_(stream, helpers, cells),
+      helpers_(helpers),
+      cells_(cells),
+      cursors_(cursors) {}
 
 SharedTable::Block* SharedTable::free_block() {
   std::unique_lock<std::mutex> lock(mutex_);
@@ -61,6 +65,7 @@ void SharedTable::release_blocks_if_done() {
     std::vector<char>().swap(block.bytes);
     std::vector<Row>().swap(block.rows);
     std::vector<TextAt>().swap(block.texts);
+    std::vector<char>().swap(block.cells);
     block.count = 0;
   }
 }
@@ -73,15 +78,19 @@ void SharedTable::read_blocks() {
     block.bytes.resize(TableReader::kBlockBytes);
     block.rows.resize(kRowsPerBlock);
     block.texts.resize(kRowsPerBlock);
+    if (cells_) block.cells.resize(TableChunks::kCellsPerBlock);
   }
   for (;;) {
     Block* const block = free_block();
     if (block == nullptr) return;
     block->end.reset();
+    block->cells_used = 0;
     std::size_t count = 0;
     for (;;) {
       // The rows a helper parsed off the front of the buffer, at once.
-      if (count == 0) count = reader_.take_parsed(block->rows, block->texts);
+      if (count == 0) {
+        count = reader_.take_parsed(block->rows, block->texts, block->cells, block->cells_used);
+      }
       Status status = Status::kRow;
       const bool decided = reader_.next_buffered(status);
       if (decided && status == Status::kRow) {
@@ -102,6 +111,7 @@ void SharedTable::read_blocks() {
                                static_cast<std::uint16_t>(text.t.size()),
                                static_cast<std::uint16_t>(text.x.size()),
                                static_cast<std::uint16_t>(text.y.size())};
+        if (cells_) append_cells(block->cells, block->cells_used, text);
         ++count;
         continue;
       }
@@ -151,6 +161,7 @@ TableCursor::Status TableCursor::next_block() {
     block_ = &table_->blocks_[next_block_ % SharedTable::kBlocks];
     ++next_block_;
     index_ = 0;
+    cells_at_ = 0;
   }
 }
 

@@ -35,9 +35,10 @@ class SharedTable {
   // Reads from an open stream, for `cursors` cursors that will each be
   // made on it once (a cursor that is never made holds the reading up:
   // cancel() lets it go), with `helpers` threads that will each run
-  // help() (0: the reading thread parses every row itself).
+  // help() (0: the reading thread parses every row itself).  With
+  // `cells`, each row's cells are made too, for cursors that take them.
   SharedTable(std::FILE* stream, std::string_view expected_title, std::size_t cursors,
-              std::size_t helpers = 0);
+              std::size_t helpers = 0, bool cells = false);
   SharedTable(const SharedTable&) = delete;
   SharedTable& operator=(const SharedTable&) = delete;
   SharedTable(SharedTable&&) = delete;
@@ -72,6 +73,8 @@ class SharedTable {
     std::vector<char> bytes;
     std::vector<Row> rows;  // the first `count` of them; as many texts
     std::vector<TextAt> texts;
+    std::vector<char> cells;  // where they are made: as many rows' cells
+    std::size_t cells_used = 0;
     std::size_t count = 0;
     std::optional<End> end;   // after the rows: the table's end; none: more follow
     std::size_t pending = 0;  // the cursors not yet past it
@@ -90,6 +93,7 @@ class SharedTable {
   TableReader reader_;
   TableChunks chunks_;
   std::size_t helpers_;
+  bool cells_;
   std::array<Block, kBlocks> blocks_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -103,7 +107,8 @@ class TableCursor {
  public:
   using Status = TableReader::Status;
 
-  explicit TableCursor(SharedTable& table) : table_(&table) {}
+  // With `cells`, the rows' cells too (the table must make them).
+  explicit TableCursor(SharedTable& table, bool cells = false) : table_(&table), cells_(cells) {}
   TableCursor(const TableCursor&) = delete;
   TableCursor& operator=(const TableCursor&) = delete;
   TableCursor(TableCursor&&) = delete;
@@ -115,12 +120,15 @@ class TableCursor {
     if (block_ != nullptr && index_ < block_->count) {
       row_ = &block_->rows[index_];
       text_ = &block_->texts[index_];
+      if (cells_) row_cells_ = cells_at(block_->cells.data(), cells_at_);
       ++index_;
       return Status::kRow;
     }
     return next_block();
   }
-  // The row, and its numbers as written: valid until the next call.
+  // The row, its numbers as written and (for a cursor of cells) its cells:
+  // valid until the next call.
+  [[nodiscard]] const RowCells& row_cells() const { return row_cells_; }
   [[nodiscard]] const Row& row() const { return *row_; }
   [[nodiscard]] RowText row_text() const {
     const char* const bytes = block_->bytes.data();
@@ -143,7 +151,10 @@ class TableCursor {
   SharedTable::Block* block_ = nullptr;  // the block being read
   std::uint64_t next_block_ = 0;         // the number of the block after it
   std::size_t index_ = 0;                // the next row in it
+  std::size_t cells_at_ = 0;             // the next row's cells in it
+  bool cells_;
   bool left_ = false;
+  RowCells row_cells_;
   const Row* row_ = nullptr;  // in block_
   const TextAt* text_ = nullptr;
   SharedTable::End end_;

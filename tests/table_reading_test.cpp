@@ -18,6 +18,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "cp1251.h"
@@ -188,13 +189,26 @@ TEST(RowParser, AgreesWithTheGeneralParserOnDamagedRows) {
       plot::TextAt far_at{};
       std::size_t near_end = 0;
       std::size_t far_end = 0;
-      const std::size_t near_rows =
-          plot::parse_rows_ahead(bytes.data(), at_the_end, &near, &near_at, 1, near_end);
-      const std::size_t far_rows =
-          plot::parse_rows_ahead(bytes.data(), bytes.size(), &far, &far_at, 1, far_end);
+      std::vector<char> near_cells(8);
+      std::vector<char> far_cells(8);
+      std::size_t near_used = 0;
+      std::size_t far_used = 0;
+      const std::size_t near_rows = plot::parse_rows_ahead(
+          bytes.data(), at_the_end, {&near, &near_at, 1, &near_cells, &near_used}, near_end);
+      const std::size_t far_rows = plot::parse_rows_ahead(
+          bytes.data(), bytes.size(), {&far, &far_at, 1, &far_cells, &far_used}, far_end);
       ASSERT_EQ(far_rows, near_rows) << line;
       ASSERT_EQ(far_end, near_end) << line;
       if (far_rows == 1) {
+        // The cells, as the CSV takes them.
+        std::size_t at = 0;
+        const plot::RowCells cells = plot::cells_at(far_cells.data(), at);
+        EXPECT_EQ(at, far_used);
+        EXPECT_EQ(cells.t, bytes.substr(far_at.t, far_at.t_size));
+        EXPECT_EQ(cells.xy, ";" + bytes.substr(far_at.x, far_at.x_size) + ";" +
+                                bytes.substr(far_at.y, far_at.y_size));
+        EXPECT_EQ(std::string(near_cells.data(), near_used),
+                  std::string(far_cells.data(), far_used));
         ASSERT_TRUE(same_number(far.t, near.t)) << line;
         ASSERT_TRUE(same_number(far.x, near.x)) << line;
         ASSERT_TRUE(same_number(far.y, near.y)) << line;
@@ -320,8 +334,13 @@ FullReading read_all(Reader& reader) {
   FullReading r;
   while ((r.end = reader.next()) == plot::TableReader::Status::kRow) {
     r.rows.push_back(reader.row());
-    const plot::RowText& text = reader.row_text();
+    const plot::RowText text = reader.row_text();
     r.texts.push_back(std::string(text.t) + ";" + std::string(text.x) + ";" + std::string(text.y));
+    if constexpr (std::is_same_v<Reader, plot::TableCursor>) {
+      // The cells as the CSV takes them: the same numbers.
+      const plot::RowCells& cells = reader.row_cells();
+      EXPECT_EQ(std::string(cells.t) + std::string(cells.xy), r.texts.back());
+    }
   }
   r.line = reader.line();
   r.bytes = reader.bytes();
@@ -380,11 +399,11 @@ TEST(SharedTable, RowsParsedAheadAreThoseOfOneReader) {
     const FullReading expected = read_all(reader);
     FullReading got;
     {
-      plot::SharedTable table(shared, problem.title, 1, 2);
+      plot::SharedTable table(shared, problem.title, 1, 2, true);
       const std::jthread reading([&table] { table.read(); });
       const std::jthread helper1([&table] { table.help(); });
       const std::jthread helper2([&table] { table.help(); });
-      plot::TableCursor cursor(table);
+      plot::TableCursor cursor(table, true);
       got = read_all(cursor);
     }
     std::fclose(alone);
