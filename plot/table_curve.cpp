@@ -1,9 +1,12 @@
 #include "table_curve.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -79,6 +82,35 @@ CurveReading read_curve(const trajectory::Problem& problem, const fs::path& path
 
 namespace {
 
+// Whether two rows' times are written alike: mostly a few bytes, compared
+// in two overlapping moves each rather than by a call.
+bool same_text(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (b.size() != n) return false;
+  auto equal_at = [&a, &b](std::size_t at, auto word) {
+    std::memcpy(&word, a.data() + at, sizeof word);
+    auto other = word;
+    std::memcpy(&other, b.data() + at, sizeof other);
+    return word == other;
+  };
+  if (n >= 8 && n <= 16) return equal_at(0, std::uint64_t{}) && equal_at(n - 8, std::uint64_t{});
+  if (n >= 4 && n < 8) return equal_at(0, std::uint32_t{}) && equal_at(n - 4, std::uint32_t{});
+  return a == b;
+}
+
+// Whether two rows' times are written alike.  Equal texts are equal
+// doubles, so different doubles are different texts; for cursors, plain
+// times of equal doubles are equal texts, known without the texts.
+bool same_time_text(const TableReader& a, const TableReader& b) {
+  return same_text(a.row_text().t, b.row_text().t);
+}
+bool same_time_text(const TableCursor& a, const TableCursor& b) {
+  if (std::bit_cast<std::uint64_t>(a.row().t) != std::bit_cast<std::uint64_t>(b.row().t)) {
+    return false;
+  }
+  return (a.plain_time() && b.plain_time()) || same_text(a.row_text().t, b.row_text().t);
+}
+
 // The deviation from two readers of the tables, TableReaders or cursors.
 template <class Reader>
 std::optional<Deviation> deviation_of(Reader& a, Reader& b, bool* grids_differ) {
@@ -98,7 +130,7 @@ std::optional<Deviation> deviation_of(Reader& a, Reader& b, bool* grids_differ) 
       shared = readable(sa) && readable(sb);
       break;
     }
-    if (a.row_text().t != b.row_text().t) {
+    if (!same_time_text(a, b)) {
       shared = false;
       if (grids_differ != nullptr) *grids_differ = true;
       break;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -75,6 +76,9 @@ inline const char* take_fixed5(const char* p, const char* end, double& value) {
   return p;
 }
 
+// Below this, a time of five decimals is its double written back exactly.
+constexpr double kPlainTimes = 1e7;
+
 // Where at least this many bytes follow the start of a row, the row, the
 // line end after it and eight bytes more lie within them, or it is no row
 // of the fast path: it is read without looking for the end of the bytes.
@@ -143,12 +147,14 @@ inline const char* take_roomy_row(const char* p, const char* base, Row& row, Tex
   ++p;
   if (*p == '\r') ++p;
   if (*p != '\n') return nullptr;
+  const char* const t_digits = t + (*t == '-' ? 1 : 0);
   at = {static_cast<std::uint32_t>(t - base),
         static_cast<std::uint32_t>(x - base),
         static_cast<std::uint32_t>(y - base),
         static_cast<std::uint16_t>(t_end - t),
         static_cast<std::uint16_t>(x_end - x),
-        static_cast<std::uint16_t>(y_end - y)};
+        static_cast<std::uint16_t>(y_end - y),
+        (t_digits[0] != '0' || t_digits[1] == ',') && std::fabs(row.t) < kPlainTimes};
   return p + 1;
 }
 
@@ -258,6 +264,12 @@ bool read_row(std::string_view line, Row& row, RowText* text, const RowWords& wo
 }
 
 }  // namespace
+
+bool plain_time(std::string_view text, double value) {
+  if (!(std::fabs(value) < kPlainTimes) || !parse_fixed5(text)) return false;
+  const std::string_view digits = text.substr(text.front() == '-' ? 1 : 0);
+  return digits[0] != '0' || digits[1] == ',';
+}
 
 std::optional<double> parse_fixed5(std::string_view text) {
   double value = 0;
@@ -388,7 +400,8 @@ std::size_t parse_rows_ahead(const char* data, std::size_t size, const ParsedRow
                      at(text.y),
                      static_cast<std::uint16_t>(text.t.size()),
                      static_cast<std::uint16_t>(text.x.size()),
-                     static_cast<std::uint16_t>(text.y.size())};
+                     static_cast<std::uint16_t>(text.y.size()),
+                     plain_time(text.t, into.rows[n].t)};
     if (into.cells != nullptr) append_cells(*into.cells, *into.cells_used, text);
     ++n;
     p = q + 1;

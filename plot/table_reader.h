@@ -37,7 +37,14 @@ struct RowText {
 struct TextAt {
   std::uint32_t t, x, y;
   std::uint16_t t_size, x_size, y_size;
+  // The time is written just as the program writes the time's double
+  // (five decimals, no leading zero, below 10^7): two rows of the same
+  // double and plain times have the same time text.
+  bool t_plain = false;
 };
+
+// Whether a time's text is plain (TextAt::t_plain), for its value.
+bool plain_time(std::string_view text, double value);
 
 class TableChunks;
 

@@ -110,7 +110,8 @@ void SharedTable::read_blocks() {
                                at(text.y),
                                static_cast<std::uint16_t>(text.t.size()),
                                static_cast<std::uint16_t>(text.x.size()),
-                               static_cast<std::uint16_t>(text.y.size())};
+                               static_cast<std::uint16_t>(text.y.size()),
+                               plain_time(text.t, reader_.row().t)};
         if (cells_) append_cells(block->cells, block->cells_used, text);
         ++count;
         continue;

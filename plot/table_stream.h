@@ -129,6 +129,8 @@ class TableCursor {
   // The row, its numbers as written and (for a cursor of cells) its cells:
   // valid until the next call.
   [[nodiscard]] const RowCells& row_cells() const { return row_cells_; }
+  // Whether the row's time is plain (TextAt::t_plain).
+  [[nodiscard]] bool plain_time() const { return text_->t_plain; }
   [[nodiscard]] const Row& row() const { return *row_; }
   [[nodiscard]] RowText row_text() const {
     const char* const bytes = block_->bytes.data();

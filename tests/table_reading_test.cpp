@@ -340,6 +340,13 @@ FullReading read_all(Reader& reader) {
       // The cells as the CSV takes them: the same numbers.
       const plot::RowCells& cells = reader.row_cells();
       EXPECT_EQ(std::string(cells.t) + std::string(cells.xy), r.texts.back());
+      // A plain time is its double as the program writes it.
+      char written[decimal::kMaxFixed5Length];
+      const std::string_view canonical(written, decimal::write_fixed5(written, reader.row().t) -
+                                                    written);
+      if (reader.plain_time()) {
+        EXPECT_EQ(text.t, canonical);
+      }
     }
   }
   r.line = reader.line();
@@ -376,6 +383,7 @@ TEST(SharedTable, RowsParsedAheadAreThoseOfOneReader) {
       if (variant == 1 || (variant == 2 && i % 3 == 0)) line += "\r";
       if (variant == 2 && i % 997 == 0) line.replace(line.find(','), 1, ",5");
       if (variant == 2 && i % 1409 == 0) line.insert(line.find(')'), "12345678901234567890");
+      if (variant == 2 && i % 503 == 0) line.insert(line.find('=') + 1, "0");  // a leading zero
       if (variant == 3 && bytes.size() + 150 < plot::TableReader::kBlockBytes &&
           bytes.size() + 300 > plot::TableReader::kBlockBytes) {
         // An empty line that ends the first chunk, the one before it padded
@@ -498,6 +506,26 @@ TEST(RunReading, SameAsEachTableReadByItself) {
     mixed_run.tables.push_back(mixed / p.file_name);
   }
   runs.push_back(mixed_run);
+  // A run whose exact table writes one time with a leading zero: the same
+  // double, another text, so the grids differ.
+  const fs::path zero = dir / "leading_zero";
+  fs::create_directory(zero);
+  plot::CsvRun zero_run{"leading_zero", {}};
+  for (const trajectory::Problem& p : trajectory::kProblems) {
+    std::string bytes = test_support::read_file(fixtures / "normal" / p.file_name);
+    if (&p == &trajectory::problem(3)) {
+      std::size_t at = 0;
+      for (int line = 0; line < 6; ++line) at = bytes.find('\n', at) + 1;
+      at = bytes.find("t=", at) + 2;
+      bytes.insert(at, "0");
+    }
+    std::FILE* out = std::fopen((zero / p.file_name).string().c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    zero_run.tables.push_back(zero / p.file_name);
+  }
+  runs.push_back(zero_run);
 
   const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair();
   ASSERT_TRUE(pair.has_value());
