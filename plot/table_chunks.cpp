@@ -1,7 +1,7 @@
 #include "table_chunks.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace plot {
@@ -77,9 +77,8 @@ TableChunks::Chunk& TableChunks::next() {
     changed_.notify_all();
   }
   Slot& s = slot(returned_);
-  changed_.wait(lock, [&] {
-    return s.state == State::kParsed || (stopped_ && s.state != State::kParsing);
-  });
+  changed_.wait(
+      lock, [&] { return s.state == State::kParsed || (stopped_ && s.state != State::kParsing); });
   if (s.state != State::kParsed) {
     // Stopped before a helper came to it: the reader parses it itself.
     s.chunk.parsed = 0;

@@ -26,8 +26,8 @@ class TableChunks {
  public:
   struct Chunk {
     std::vector<char> bytes;
-    std::size_t size = 0;  // the stream's bytes in it; 0 only where the stream has ended
-    std::size_t read = 0;  // of those, read into it (the rest were read with the chunk before)
+    std::size_t size = 0;      // the stream's bytes in it; 0 only where the stream has ended
+    std::size_t read = 0;      // of those, read into it (the rest were read with the chunk before)
     bool read_failed = false;  // the read stopped short with the stream's error set
     int error_number = 0;      // the system's errno then
     // Parsed ahead: the first `parsed` rows and texts, ending at parsed_end.

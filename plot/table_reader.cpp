@@ -323,7 +323,8 @@ std::optional<double> parse_table_number(std::string_view text) {
 }
 
 void append_cells(std::vector<char>& cells, std::size_t& used, const RowText& text) {
-  if (cells.size() - used < kMaxRowCells) cells.resize(std::max(2 * cells.size(), used + kMaxRowCells));
+  if (cells.size() - used < kMaxRowCells)
+    cells.resize(std::max(2 * cells.size(), used + kMaxRowCells));
   char* out = cells.data() + used;
   const auto t_size = static_cast<std::uint16_t>(text.t.size());
   const auto xy_size = static_cast<std::uint16_t>(text.x.size() + text.y.size() + 2);
@@ -381,7 +382,8 @@ std::size_t parse_rows_ahead(const char* data, std::size_t size, const ParsedRow
     while (n < into.capacity && static_cast<std::size_t>(stop - p) >= kRoomyRow) {
       const char* const next = take_roomy_row(p, data, into.rows[n], into.texts[n]);
       if (next == nullptr) break;
-      if (into.cells != nullptr) append_roomy_cells(*into.cells, *into.cells_used, data, into.texts[n]);
+      if (into.cells != nullptr)
+        append_roomy_cells(*into.cells, *into.cells_used, data, into.texts[n]);
       ++n;
       p = next;
     }

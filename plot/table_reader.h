@@ -204,7 +204,7 @@ class TableReader {
   int error_number_ = 0;
   TableChunks* chunks_ = nullptr;
   bool chunk_read_failed_ = false;  // a chunk taken was read short by an error
-  std::size_t parsed_ = 0;  // rows parsed ahead at the front of the buffer
+  std::size_t parsed_ = 0;          // rows parsed ahead at the front of the buffer
   std::size_t parsed_end_ = 0;
   std::vector<Row>* parsed_rows_ = nullptr;  // the chunk's, where they are
   std::vector<TextAt>* parsed_texts_ = nullptr;

@@ -342,8 +342,8 @@ FullReading read_all(Reader& reader) {
       EXPECT_EQ(std::string(cells.t) + std::string(cells.xy), r.texts.back());
       // A plain time is its double as the program writes it.
       char written[decimal::kMaxFixed5Length];
-      const std::string_view canonical(written, decimal::write_fixed5(written, reader.row().t) -
-                                                    written);
+      const std::string_view canonical(written,
+                                       decimal::write_fixed5(written, reader.row().t) - written);
       if (reader.plain_time()) {
         EXPECT_EQ(text.t, canonical);
       }
@@ -393,10 +393,10 @@ TEST(SharedTable, RowsParsedAheadAreThoseOfOneReader) {
         line.insert(line.find('(') + 1, length - line.size(), '0');
         line += "\n";
       }
-      if (variant == 4 && i == rows / 3) line += std::string(5000, '7');     // no row
-      if (variant == 6 && i + 1 == rows) line.resize(line.size() / 2);       // cut in a row
+      if (variant == 4 && i == rows / 3) line += std::string(5000, '7');  // no row
+      if (variant == 6 && i + 1 == rows) line.resize(line.size() / 2);    // cut in a row
       bytes += line;
-      if (!(variant == 7 && i + 1 == rows)) bytes += "\n";                    // no last line end
+      if (!(variant == 7 && i + 1 == rows)) bytes += "\n";  // no last line end
     }
     if (variant == 8) bytes += "\n\n";  // empty lines after the last row
     std::FILE* const alone = file_of(bytes);

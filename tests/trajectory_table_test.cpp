@@ -305,7 +305,8 @@ std::vector<Way> ways_of_writing(int& starts) {
     ++starts;
     return std::jthread(std::move(body));
   };
-  const std::system_error no_thread(std::make_error_code(std::errc::resource_unavailable_try_again));
+  const std::system_error no_thread(
+      std::make_error_code(std::errc::resource_unavailable_try_again));
   return {
       {"in turn", {}, 0, 0},
       {"by a writer thread", starting, 0, 1},

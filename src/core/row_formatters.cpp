@@ -34,7 +34,8 @@ RowFormatters::RowFormatters(std::size_t helpers, std::uint64_t line_end_extra, 
 
 RowFormatters::~RowFormatters() { (void)finish(); }
 
-bool RowFormatters::start(std::FILE* file, Mark mark, const BlockWriter::StartThread& start_thread) {
+bool RowFormatters::start(std::FILE* file, Mark mark,
+                          const BlockWriter::StartThread& start_thread) {
   if (!threads_.empty() || !start_thread) return false;
   file_ = file;
   formatted_ = mark;

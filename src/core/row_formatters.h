@@ -81,20 +81,20 @@ class RowFormatters {
   std::uint64_t line_end_extra_;
   Progress* progress_;
   std::size_t slots_;
-  std::unique_ptr<Point[]> points_;       // slots_ blocks of kBlockRows
-  std::vector<std::size_t> counts_;       // the points of each slot's block
-  std::unique_ptr<char[]> texts_;         // a buffer for each helper
-  std::size_t filling_ = 0;               // the caller's slot
+  std::unique_ptr<Point[]> points_;  // slots_ blocks of kBlockRows
+  std::vector<std::size_t> counts_;  // the points of each slot's block
+  std::unique_ptr<char[]> texts_;    // a buffer for each helper
+  std::size_t filling_ = 0;          // the caller's slot
   Point* block_ = nullptr;
   std::FILE* file_ = nullptr;
   std::vector<std::jthread> threads_;
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::uint64_t handed_ = 0;     // blocks handed over
-  std::uint64_t taken_ = 0;      // of those, taken by a helper
-  std::vector<bool> busy_;       // by slot: handed over, its points not yet formatted
-  std::uint64_t turn_ = 0;       // the block whose rows go to the file now
+  std::uint64_t handed_ = 0;  // blocks handed over
+  std::uint64_t taken_ = 0;   // of those, taken by a helper
+  std::vector<bool> busy_;    // by slot: handed over, its points not yet formatted
+  std::uint64_t turn_ = 0;    // the block whose rows go to the file now
   Mark formatted_;
   Mark written_;
   bool failed_ = false;
