@@ -35,8 +35,8 @@ struct RowText {
 
 // Where a row's numbers are in the bytes of the block that holds it.
 struct TextAt {
-  std::uint32_t t, x, y;
-  std::uint16_t t_size, x_size, y_size;
+  std::uint32_t t = 0, x = 0, y = 0;
+  std::uint16_t t_size = 0, x_size = 0, y_size = 0;
   // The time is written just as the program writes the time's double
   // (five decimals, no leading zero, below 10^7): two rows of the same
   // double and plain times have the same time text.
@@ -74,9 +74,9 @@ inline RowCells cells_at(const char* cells, std::size_t& at) {
 // Rows parsed ahead, and, where `cells` is given, their cells after
 // `cells_used` bytes of it.
 struct ParsedRows {
-  Row* rows;
-  TextAt* texts;
-  std::size_t capacity;
+  Row* rows = nullptr;
+  TextAt* texts = nullptr;
+  std::size_t capacity = 0;
   std::vector<char>* cells = nullptr;
   std::size_t* cells_used = nullptr;
 };

@@ -126,7 +126,8 @@ TEST(WriteFixed5, NeighboursOfRoundingBoundaries) {
 // next: the powers of ten, the values that round up to them, and their
 // neighbours.
 TEST(WriteFixed5, WholePartsAroundEveryPowerOfTen) {
-  for (double power = 1; power <= 1e13; power *= 10) {
+  for (std::uint64_t tens = 1; tens <= 10'000'000'000'000; tens *= 10) {
+    const auto power = static_cast<double>(tens);
     for (const double centre : {power, power - 0.000005, power - 0.00001, power + 0.000005}) {
       double v = centre;
       for (int step = 0; step < 6; ++step) v = std::nextafter(v, 0.0);

@@ -128,6 +128,12 @@ TEST(RowParser, TheGeneralPathReadsWhatTheExactOneLeaves) {
   EXPECT_EQ(bits(plot::parse_fixed5("-0,00000").value()), bits(-0.0));
 }
 
+// `text` with `what` at `at`, made by appending (g++ 12 sees overlaps
+// that are not there in std::string's insert).
+std::string inserted(const std::string& text, std::size_t at, std::string_view what) {
+  return text.substr(0, at).append(what).append(text, at, std::string::npos);
+}
+
 // A row of the table as the program writes it, with the words of the
 // given encoding.
 std::string row_line(double t, double x, double y, bool utf8) {
@@ -205,8 +211,10 @@ TEST(RowParser, AgreesWithTheGeneralParserOnDamagedRows) {
         const plot::RowCells cells = plot::cells_at(far_cells.data(), at);
         EXPECT_EQ(at, far_used);
         EXPECT_EQ(cells.t, bytes.substr(far_at.t, far_at.t_size));
-        EXPECT_EQ(cells.xy, ";" + bytes.substr(far_at.x, far_at.x_size) + ";" +
-                                bytes.substr(far_at.y, far_at.y_size));
+        EXPECT_EQ(cells.xy, std::string(";")
+                                .append(bytes, far_at.x, far_at.x_size)
+                                .append(";")
+                                .append(bytes, far_at.y, far_at.y_size));
         EXPECT_EQ(std::string(near_cells.data(), near_used),
                   std::string(far_cells.data(), far_used));
         ASSERT_TRUE(same_number(far.t, near.t)) << line;
@@ -293,13 +301,16 @@ TEST(TableReader, RowsOffTheBlocksAreTheRowsOfTheLines) {
   for (int variant = 0; variant < 4; ++variant) {
     std::string bytes = table::title_bytes(problem.title);
     const bool crlf = variant % 2 == 1;
-    if (crlf) bytes.insert(bytes.size() - 1, "\r");
+    if (crlf) {
+      bytes.pop_back();
+      bytes.append("\r\n");
+    }
     const std::size_t rows = 3 * plot::TableReader::kBlockBytes / 60;
     for (std::size_t i = 0; i < rows; ++i) {
       std::string line =
           row_line(static_cast<double>(i) * 1e-4, value(random), value(random), false);
       if (i % 1001 == 0) line.replace(line.find(','), 1, ",5");  // six decimals
-      if (i % 1777 == 0) line.insert(line.find(')'), "12345678901234567890");
+      if (i % 1777 == 0) line = inserted(line, line.find(')'), "12345678901234567890");
       bytes += line + (crlf || i % 3 == 0 ? "\r\n" : "\n");
     }
     if (variant >= 2)
@@ -382,15 +393,16 @@ TEST(SharedTable, RowsParsedAheadAreThoseOfOneReader) {
           row_line(static_cast<double>(i) * 1e-4, value(random), value(random), utf8);
       if (variant == 1 || (variant == 2 && i % 3 == 0)) line += "\r";
       if (variant == 2 && i % 997 == 0) line.replace(line.find(','), 1, ",5");
-      if (variant == 2 && i % 1409 == 0) line.insert(line.find(')'), "12345678901234567890");
-      if (variant == 2 && i % 503 == 0) line.insert(line.find('=') + 1, "0");  // a leading zero
+      if (variant == 2 && i % 1409 == 0)
+        line = inserted(line, line.find(')'), "12345678901234567890");
+      if (variant == 2 && i % 503 == 0) line = inserted(line, line.find('=') + 1, "0");
       if (variant == 3 && bytes.size() + 150 < plot::TableReader::kBlockBytes &&
           bytes.size() + 300 > plot::TableReader::kBlockBytes) {
         // An empty line that ends the first chunk, the one before it padded
         // with zeros to end just so: the next chunk starts with a row,
         // which is no longer one.
         const std::size_t length = plot::TableReader::kBlockBytes - 2 - bytes.size();
-        line.insert(line.find('(') + 1, length - line.size(), '0');
+        line = inserted(line, line.find('(') + 1, std::string(length - line.size(), '0'));
         line += "\n";
       }
       if (variant == 4 && i == rows / 3) line += std::string(5000, '7');  // no row
@@ -517,7 +529,7 @@ TEST(RunReading, SameAsEachTableReadByItself) {
       std::size_t at = 0;
       for (int line = 0; line < 6; ++line) at = bytes.find('\n', at) + 1;
       at = bytes.find("t=", at) + 2;
-      bytes.insert(at, "0");
+      bytes = inserted(bytes, at, "0");
     }
     std::FILE* out = std::fopen((zero / p.file_name).string().c_str(), "wb");
     ASSERT_NE(out, nullptr);
