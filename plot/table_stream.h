@@ -133,10 +133,10 @@ class TableCursor {
   [[nodiscard]] bool plain_time() const { return text_->t_plain; }
   [[nodiscard]] const Row& row() const { return *row_; }
   [[nodiscard]] RowText row_text() const {
-    const char* const bytes = block_->bytes.data();
-    return {std::string_view(bytes + text_->t, text_->t_size),
-            std::string_view(bytes + text_->x, text_->x_size),
-            std::string_view(bytes + text_->y, text_->y_size)};
+    const char* const text = block_->bytes.data();
+    return {std::string_view(text + text_->t, text_->t_size),
+            std::string_view(text + text_->x, text_->x_size),
+            std::string_view(text + text_->y, text_->y_size)};
   }
   [[nodiscard]] std::uint64_t bytes() const { return end_.bytes; }
   [[nodiscard]] std::uint64_t line() const { return end_.line; }
