@@ -94,6 +94,9 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
   }
 
   std::vector<RunReading> readings(runs.size());
+  std::size_t shared_tables = 0;
+  for (const Table& table : tables) shared_tables += table.shared ? 1 : 0;
+  SharedTable::Gate allocated(shared_tables);
   bool started = true;
   {
     // cppcheck-suppress variableScope ; the threads run, and are joined, to the end of the block
@@ -102,7 +105,7 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
       threads.reserve((2 + kParseHelpers) * tables.size() + runs.size());
       for (Table& table : tables) {
         if (!table.shared) continue;
-        threads.push_back(start_thread([&table] { table.shared->read(); }));
+        threads.push_back(start_thread([&table, &allocated] { table.shared->read(&allocated); }));
         for (std::size_t h = 0; h < kParseHelpers; ++h) {
           threads.push_back(start_thread([&table] { table.shared->help(); }));
         }
@@ -143,6 +146,7 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
     }
     if (!started) {
       // Whatever was started stops; the tables are read again, in turn.
+      allocated.open();
       for (Table& table : tables) {
         if (table.shared) table.shared->cancel();
       }

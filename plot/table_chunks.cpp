@@ -53,17 +53,20 @@ void TableChunks::read_into(Chunk& chunk) {
   chunk.size = cut;
 }
 
-TableChunks::Chunk& TableChunks::next() {
-  if (slots_.empty()) {
-    slots_.resize(helpers_ + kSlotsBeyondHelpers);
-    for (Slot& s : slots_) {
-      s.chunk.bytes.resize(TableReader::kBlockBytes);
-      s.chunk.rows.resize(kRowsPerBlock);
-      s.chunk.texts.resize(kRowsPerBlock);
-      if (cells_) s.chunk.cells.resize(kCellsPerBlock);
-    }
-    carry_.resize(TableReader::kMaxLineLength + 1);
+void TableChunks::allocate() {
+  if (!slots_.empty()) return;
+  slots_.resize(helpers_ + kSlotsBeyondHelpers);
+  for (Slot& s : slots_) {
+    s.chunk.bytes.resize(TableReader::kBlockBytes);
+    s.chunk.rows.resize(kRowsPerBlock);
+    s.chunk.texts.resize(kRowsPerBlock);
+    if (cells_) s.chunk.cells.resize(kCellsPerBlock);
   }
+  carry_.resize(TableReader::kMaxLineLength + 1);
+}
+
+TableChunks::Chunk& TableChunks::next() {
+  allocate();
   std::unique_lock lock(mutex_);
   if (returned_ > 0) slot(returned_ - 1).state = State::kFree;  // the caller is done with it
   // Read ahead into every free slot, the helpers parsing meanwhile.
@@ -111,6 +114,8 @@ void TableChunks::help() {
 
 void TableChunks::release() {
   std::unique_lock lock(mutex_);
+  stopped_ = true;
+  changed_.notify_all();
   changed_.wait(lock, [this] { return parsing_ == 0; });
   // A helper that comes now finds the chunks stopped and leaves them be.
   std::vector<Slot>().swap(slots_);

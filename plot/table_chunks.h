@@ -54,10 +54,12 @@ class TableChunks {
   TableChunks& operator=(TableChunks&&) = delete;
   ~TableChunks() = default;
 
+  // Takes the chunks' memory (and touches it), where next() has not yet.
+  void allocate();
+
   // The reading thread's: the next chunk, read and, as far as a helper
   // could, parsed; it stays the caller's until the next call, which may
   // read into its bytes (so the caller swaps in a buffer it is done with).
-  // Takes its memory at the first call.
   Chunk& next();
 
   // A helper's work: parses chunks until stop().
@@ -66,7 +68,7 @@ class TableChunks {
   // The helpers leave once done with the chunk in their hands; chunks not
   // yet parsed are handed over without rows.
   void stop();
-  // After stop(), once no helper parses any more: the chunks' memory goes
+  // Stops, and once no helper parses any more, the chunks' memory goes
   // (next() is not called again).
   void release();
 

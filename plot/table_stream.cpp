@@ -46,31 +46,7 @@ void SharedTable::cancel() {
   chunks_.stop();
 }
 
-void SharedTable::read() {
-  if (helpers_ > 0) reader_.read_from(&chunks_);
-  read_blocks();
-  chunks_.stop();  // however the reading ended, the helpers leave with it
-  // The memory goes here, beside the other tables', rather than all of it
-  // at the end.
-  chunks_.release();
-  reader_.release();
-  const std::lock_guard<std::mutex> lock(mutex_);
-  read_ = true;
-  release_blocks_if_done();
-}
-
-void SharedTable::release_blocks_if_done() {
-  if (!read_ || cursors_ != 0) return;
-  for (Block& block : blocks_) {
-    std::vector<char>().swap(block.bytes);
-    std::vector<Row>().swap(block.rows);
-    std::vector<TextAt>().swap(block.texts);
-    std::vector<char>().swap(block.cells);
-    block.count = 0;
-  }
-}
-
-void SharedTable::read_blocks() {
+void SharedTable::allocate() {
   // All of it taken at once, by the reading thread, and written to once:
   // the memory is the same for a table of one block as for one of a
   // thousand.
@@ -80,6 +56,52 @@ void SharedTable::read_blocks() {
     block.texts.resize(kRowsPerBlock);
     if (cells_) block.cells.resize(TableChunks::kCellsPerBlock);
   }
+  if (helpers_ > 0) chunks_.allocate();
+}
+
+void SharedTable::read(Gate* allocated) {
+  allocate();
+  if (allocated != nullptr) allocated->arrive_and_wait();
+  if (helpers_ > 0) reader_.read_from(&chunks_);
+  read_blocks();
+  chunks_.stop();  // however the reading ended, the helpers leave with it
+  const std::lock_guard<std::mutex> lock(mutex_);
+  read_ = true;
+  release_if_done();
+}
+
+void SharedTable::release_if_done() {
+  // The memory goes here, beside the other tables', rather than all of it
+  // at the end; only once every table has taken its own (Gate), so the
+  // peak is the same for a table of one block as for one of a thousand.
+  if (!read_ || cursors_ != 0) return;
+  chunks_.release();
+  reader_.release();
+  for (Block& block : blocks_) {
+    std::vector<char>().swap(block.bytes);
+    std::vector<Row>().swap(block.rows);
+    std::vector<TextAt>().swap(block.texts);
+    std::vector<char>().swap(block.cells);
+    block.count = 0;
+  }
+}
+
+void SharedTable::Gate::arrive_and_wait() {
+  std::unique_lock lock(mutex_);
+  if (remaining_ > 0) --remaining_;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return remaining_ == 0; });
+}
+
+void SharedTable::Gate::open() {
+  {
+    const std::lock_guard lock(mutex_);
+    remaining_ = 0;
+  }
+  changed_.notify_all();
+}
+
+void SharedTable::read_blocks() {
   for (;;) {
     Block* const block = free_block();
     if (block == nullptr) return;
@@ -177,7 +199,7 @@ void TableCursor::leave() {
       --table_->blocks_[n % SharedTable::kBlocks].pending;
     }
     --table_->cursors_;
-    table_->release_blocks_if_done();
+    table_->release_if_done();
   }
   table_->changed_.notify_all();
 }

@@ -45,8 +45,24 @@ class SharedTable {
   SharedTable& operator=(SharedTable&&) = delete;
   ~SharedTable() = default;
 
-  // Reads the table to its end (the reading thread's work).
-  void read();
+  // Tables whose memory is all taken before any of them is read (and so
+  // before any gives its memory back): each reading thread arrives once
+  // its table's is taken, and reads when every one has.
+  class Gate {
+   public:
+    explicit Gate(std::size_t tables) : remaining_(tables) {}
+    void arrive_and_wait();
+    void open();  // lets every one go, those that have not arrived too
+
+   private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t remaining_;
+  };
+
+  // Reads the table to its end (the reading thread's work), once every
+  // table of `allocated` (if given) has taken its memory.
+  void read(Gate* allocated = nullptr);
 
   // Parses rows of the blocks read ahead until the table is read (a
   // helper thread's work).
@@ -85,10 +101,11 @@ class SharedTable {
   // when cancelled.
   Block* free_block();
   void publish(Block& block);
+  void allocate();
   void read_blocks();  // read()'s work
-  // The blocks' memory goes once the reading is done and every cursor has
+  // The table's memory goes once the reading is done and every cursor has
   // left (locked): by whichever comes last, in its own thread.
-  void release_blocks_if_done();
+  void release_if_done();
 
   TableReader reader_;
   TableChunks chunks_;
