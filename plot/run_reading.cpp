@@ -1,5 +1,6 @@
 #include "run_reading.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -94,8 +95,8 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
   }
 
   std::vector<RunReading> readings(runs.size());
-  std::size_t shared_tables = 0;
-  for (const Table& table : tables) shared_tables += table.shared ? 1 : 0;
+  const auto shared_tables = static_cast<std::size_t>(std::count_if(
+      tables.begin(), tables.end(), [](const Table& t) { return t.shared != nullptr; }));
   SharedTable::Gate allocated(shared_tables);
   bool started = true;
   {
