@@ -5,13 +5,17 @@
 // them, or UTF-8 as an editor saves them again); the rest is a line.  The
 // fast parser and the general one read the same row, the same numbers bit
 // for bit and the same texts, or both refuse the line; a number the exact
-// path takes is the number the general path reads.
+// path takes is the number the general path reads.  The same bytes as
+// lines of a chunk, far from its end and at it, give the rows parsed ahead
+// the reader would take, with their cells.
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "table_format.h"
 #include "table_reader.h"
@@ -44,6 +48,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fast_text.t != general_text.t || fast_text.x != general_text.x ||
         fast_text.y != general_text.y) {
       std::abort();
+    }
+  }
+  // The bytes as lines of a chunk, with room after them and without: the
+  // rows parsed ahead are the rows of those lines, up to the first that
+  // is none, and the cells hold their numbers.
+  if (data[0] % 2 == 0) {
+    std::string chunk(line);
+    chunk += '\n';
+    const std::size_t lines_end = chunk.size();
+    chunk.append(table::kMaxRowLength + 64, '\n');
+    for (const std::size_t chunk_size : {lines_end, chunk.size()}) {
+      std::vector<plot::Row> rows(64);
+      std::vector<plot::TextAt> texts(64);
+      std::vector<char> cells(16);
+      std::size_t cells_used = 0;
+      std::size_t end = 0;
+      const std::size_t n = plot::parse_rows_ahead(
+          chunk.data(), chunk_size, {rows.data(), texts.data(), rows.size(), &cells, &cells_used},
+          end);
+      std::size_t start = 0;
+      std::size_t cells_at = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        std::size_t stop = chunk.find('\n', start);
+        std::string_view row_line(chunk.data() + start, stop - start);
+        if (!row_line.empty() && row_line.back() == '\r') row_line.remove_suffix(1);
+        const std::optional<plot::Row> expected = plot::parse_row_general(row_line);
+        if (!expected || !same_number(rows[i].t, expected->t) ||
+            !same_number(rows[i].x, expected->x) || !same_number(rows[i].y, expected->y)) {
+          std::abort();
+        }
+        const plot::TextAt& at = texts[i];
+        const plot::RowCells row_cells = plot::cells_at(cells.data(), cells_at);
+        const std::string_view text(chunk);
+        if (row_cells.t != text.substr(at.t, at.t_size) ||
+            row_cells.xy != ";" + std::string(text.substr(at.x, at.x_size)) + ";" +
+                                std::string(text.substr(at.y, at.y_size))) {
+          std::abort();
+        }
+        start = stop + 1;
+      }
+      if (end != start || cells_at != cells_used) std::abort();
     }
   }
   // The line as one number.

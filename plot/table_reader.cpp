@@ -18,8 +18,6 @@
 namespace plot {
 namespace {
 
-constexpr std::size_t kMaxLineLength = TableReader::kMaxLineLength;
-
 bool consume(std::string_view& text, std::string_view prefix) {
   if (text.substr(0, prefix.size()) != prefix) return false;
   text.remove_prefix(prefix.size());
