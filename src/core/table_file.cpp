@@ -104,13 +104,16 @@ bool TableFile::drain(bool last) {
 
 bool TableFile::make_room() { return formatting_ ? next_points() : drain(); }
 
+bool TableFile::hand_over_points() {
+  const auto count = static_cast<std::size_t>(points_ - formatters_->block());
+  rows_ += count;
+  points_ = nullptr;
+  points_free_ = 0;
+  return formatters_->hand_over(count);
+}
+
 bool TableFile::next_points() {
-  if (points_ != nullptr) {
-    const auto count = static_cast<std::size_t>(points_ - formatters_->block());
-    rows_ += count;
-    points_ = nullptr;
-    if (!formatters_->hand_over(count)) return stop_formatting();
-  }
+  if (points_ != nullptr && !hand_over_points()) return stop_formatting();
   // Whether the rows of one more block could take the file past its size
   // limit, at the longest: the bytes of the rows formatted so far are
   // known, the others are counted at the longest.
@@ -146,10 +149,7 @@ Outcome TableFile::close() {
   if (!closed_) {
     closed_ = true;
     if (formatting_) {
-      const auto count = static_cast<std::size_t>(points_ - formatters_->block());
-      rows_ += count;
-      points_ = nullptr;
-      (void)formatters_->hand_over(count);
+      (void)hand_over_points();
       (void)stop_formatting();  // which closes the file when a write failed
     }
     // drain() closes the file itself when the write fails.

@@ -11,10 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
-
-#include <memory>
 
 #include "block_writer.h"
 #include "row_formatters.h"
@@ -120,6 +119,9 @@ class TableFile {
   // limit could be reached within it: then the formatters end, and the
   // rows are formatted here again.
   bool next_points();
+  // Hands the points of the block being filled to the formatters; false
+  // once a write has failed.
+  bool hand_over_points();
   // Ends the formatters: the counts are the file's own again.
   bool stop_formatting();
   void fail(Operation operation, int error_number);
