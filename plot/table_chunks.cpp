@@ -113,9 +113,8 @@ void TableChunks::help() {
 }
 
 void TableChunks::release() {
+  stop();
   std::unique_lock lock(mutex_);
-  stopped_ = true;
-  changed_.notify_all();
   changed_.wait(lock, [this] { return parsing_ == 0; });
   // A helper that comes now finds the chunks stopped and leaves them be.
   std::vector<Slot>().swap(slots_);

@@ -269,6 +269,19 @@ bool plain_time(std::string_view text, double value) {
   return digits[0] != '0' || digits[1] == ',';
 }
 
+TextAt text_at(const RowText& text, const char* base, const Row& row) {
+  auto at = [base](std::string_view number) {
+    return static_cast<std::uint32_t>(number.data() - base);
+  };
+  return {at(text.t),
+          at(text.x),
+          at(text.y),
+          static_cast<std::uint16_t>(text.t.size()),
+          static_cast<std::uint16_t>(text.x.size()),
+          static_cast<std::uint16_t>(text.y.size()),
+          plain_time(text.t, row.t)};
+}
+
 std::optional<double> parse_fixed5(std::string_view text) {
   double value = 0;
   const char* const end = text.data() + text.size();
@@ -392,16 +405,7 @@ std::size_t parse_rows_ahead(const char* data, std::size_t size, const ParsedRow
     const char* q = parse_row_with<KnownWords>(p, stop, into.rows[n], &text, words);
     if (q != nullptr && q != stop && *q == '\r') ++q;
     if (q == nullptr || q == stop || *q != '\n') break;
-    auto at = [data](std::string_view number) {
-      return static_cast<std::uint32_t>(number.data() - data);
-    };
-    into.texts[n] = {at(text.t),
-                     at(text.x),
-                     at(text.y),
-                     static_cast<std::uint16_t>(text.t.size()),
-                     static_cast<std::uint16_t>(text.x.size()),
-                     static_cast<std::uint16_t>(text.y.size()),
-                     plain_time(text.t, into.rows[n].t)};
+    into.texts[n] = text_at(text, data, into.rows[n]);
     if (into.cells != nullptr) append_cells(*into.cells, *into.cells_used, text);
     ++n;
     p = q + 1;

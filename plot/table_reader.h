@@ -45,6 +45,9 @@ struct TextAt {
 
 // Whether a time's text is plain (TextAt::t_plain), for its value.
 bool plain_time(std::string_view text, double value);
+// Where a row's numbers, `text`, are in the bytes from `base`, for the row
+// `row` they were read as.
+TextAt text_at(const RowText& text, const char* base, const Row& row);
 
 class TableChunks;
 

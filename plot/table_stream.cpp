@@ -123,17 +123,8 @@ void SharedTable::read_blocks() {
         }
         const RowText& text = reader_.row_text();
         const char* const base = reader_.buffer();
-        auto at = [base](std::string_view number) {
-          return static_cast<std::uint32_t>(number.data() - base);
-        };
         block->rows[count] = reader_.row();
-        block->texts[count] = {at(text.t),
-                               at(text.x),
-                               at(text.y),
-                               static_cast<std::uint16_t>(text.t.size()),
-                               static_cast<std::uint16_t>(text.x.size()),
-                               static_cast<std::uint16_t>(text.y.size()),
-                               plain_time(text.t, reader_.row().t)};
+        block->texts[count] = text_at(text, base, reader_.row());
         if (cells_) append_cells(block->cells, block->cells_used, text);
         ++count;
         continue;
