@@ -75,18 +75,15 @@ void rows_large_numbers_general(benchmark::State& state) {
   rows(state, true, plot::parse_row_general);
 }
 
-// The same rows as one chunk, parsed ahead as trajectory-plot's helpers
-// parse them, with and without the cells of the CSV.
-void rows_parsed_ahead(benchmark::State& state, bool with_cells) {
+// The same rows as one chunk, parsed ahead as trajectory-plot's workers
+// parse them.
+void rows_ahead(benchmark::State& state) {
   const Rows table = make_rows(false);
   std::vector<plot::Row> rows(table.lines.size());
   std::vector<plot::TextAt> texts(table.lines.size());
-  std::vector<char> cells(table.lines.size() * 40);
   for (auto _ : state) {
-    std::size_t cells_used = 0;
     std::size_t end = 0;
-    const plot::ParsedRows into{rows.data(), texts.data(), rows.size(),
-                                with_cells ? &cells : nullptr, &cells_used};
+    const plot::ParsedRows into{rows.data(), texts.data(), rows.size()};
     benchmark::DoNotOptimize(
         plot::parse_rows_ahead(table.bytes.data(), table.bytes.size(), into, end));
     benchmark::ClobberMemory();
@@ -95,8 +92,6 @@ void rows_parsed_ahead(benchmark::State& state, bool with_cells) {
                           static_cast<std::int64_t>(table.bytes.size()));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * table.lines.size()));
 }
-void rows_ahead(benchmark::State& state) { rows_parsed_ahead(state, false); }
-void rows_ahead_with_cells(benchmark::State& state) { rows_parsed_ahead(state, true); }
 
 // The numbers of those rows, one by one.
 std::vector<std::string> numbers() {
@@ -137,7 +132,6 @@ void number_strtod(benchmark::State& state) {
 
 BENCHMARK(rows_exact_path);
 BENCHMARK(rows_ahead);
-BENCHMARK(rows_ahead_with_cells);
 BENCHMARK(rows_general);
 BENCHMARK(rows_large_numbers);
 BENCHMARK(rows_large_numbers_general);

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The bytes as lines of a chunk, with room after them and without: the
   // rows parsed ahead are the rows of those lines, up to the first that
-  // is none, and the cells hold their numbers.
+  // is none, and their texts are where the numbers are.
   if (data[0] % 2 == 0) {
     std::string chunk(line);
     chunk += '\n';
@@ -61,14 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::size_t chunk_size : {lines_end, chunk.size()}) {
       std::vector<plot::Row> rows(64);
       std::vector<plot::TextAt> texts(64);
-      std::vector<char> cells(16);
-      std::size_t cells_used = 0;
       std::size_t end = 0;
-      const std::size_t n = plot::parse_rows_ahead(
-          chunk.data(), chunk_size, {rows.data(), texts.data(), rows.size(), &cells, &cells_used},
-          end);
+      const std::size_t n = plot::parse_rows_ahead(chunk.data(), chunk_size,
+                                                   {rows.data(), texts.data(), rows.size()}, end);
       std::size_t start = 0;
-      std::size_t cells_at = 0;
       for (std::size_t i = 0; i < n; ++i) {
         std::size_t stop = chunk.find('\n', start);
         std::string_view row_line(chunk.data() + start, stop - start);
@@ -79,16 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           std::abort();
         }
         const plot::TextAt& at = texts[i];
-        const plot::RowCells row_cells = plot::cells_at(cells.data(), cells_at);
         const std::string_view text(chunk);
-        if (row_cells.t != text.substr(at.t, at.t_size) ||
-            row_cells.xy != ";" + std::string(text.substr(at.x, at.x_size)) + ";" +
-                                std::string(text.substr(at.y, at.y_size))) {
+        plot::RowText written;
+        (void)plot::parse_row_general(row_line, &written);
+        if (text.substr(at.t, at.t_size) != written.t ||
+            text.substr(at.x, at.x_size) != written.x ||
+            text.substr(at.y, at.y_size) != written.y) {
           std::abort();
         }
         start = stop + 1;
       }
-      if (end != start || cells_at != cells_used) std::abort();
+      if (end != start) std::abort();
     }
   }
   // The line as one number.

@@ -1,14 +1,20 @@
 #include "csv_export.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "catalogue.h"
 #include "decimal_format.h"
 #include "flight_text.h"
+#include "pipeline.h"
 #include "platform.h"
 #include "table_reader.h"
 #include "table_stream.h"
@@ -55,24 +61,8 @@ std::string header(const std::vector<CsvRun>& runs) {
 void finished(TableReader& /*reader*/) {}
 void finished(TableCursor& cursor) { cursor.leave(); }
 
-// The row's time as written, and ";x;y": from the row's text, or from the
-// cells a cursor takes in one sweep.
-std::string_view time_of(const TableReader& reader) { return reader.row_text().t; }
-std::string_view time_of(const TableCursor& cursor) { return cursor.row_cells().t; }
-template <class Put>
-void put_cells(const TableReader& reader, char*& end, const Put& put) {
-  *end++ = ';';
-  put(reader.row_text().x);
-  *end++ = ';';
-  put(reader.row_text().y);
-}
-template <class Put>
-void put_cells(const TableCursor& cursor, char*& /*end*/, const Put& put) {
-  put(cursor.row_cells().xy);
-}
-
 template <class Reader>
-struct OpenTable {
+struct MergedTable {
   Reader* reader = nullptr;
   bool has_row = false;
   bool taken = false;  // its row is on the line being written
@@ -94,23 +84,45 @@ struct OpenTable {
 bool earlier(double a, double b) { return a < b || (std::isnan(b) && !std::isnan(a)); }
 bool same_time(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-// The lines go to the file in batches of about this size; by a thread of
-// their own, in a few that take turns.
+// The lines go to the file in batches of about this size, a few on their
+// way at once: written by the workers while the next are made.
 constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
 constexpr std::size_t kBatches = 3;
+
+struct Batch {
+  std::vector<char> bytes;
+  std::size_t size = 0;
+};
+
+// The batches' writer, in their order; the first write that fails stops
+// the rest.
+struct BatchFile {
+  std::FILE* file;
+  std::atomic<bool> failed{false};
+  int error_number = 0;  // the writer's until the batches have ended
+
+  void write(const Batch& batch) {
+    if (failed.load(std::memory_order_relaxed) || batch.size == 0) return;
+    errno = 0;
+    if (std::fwrite(batch.bytes.data(), 1, batch.size, file) != batch.size) {
+      error_number = errno;
+      failed.store(true, std::memory_order_relaxed);
+    }
+  }
+};
 
 // Each run's tables merged by their times: a line for every time that one
 // of them has, in the order they come, with the rows of those that have it.
 // Tables of one run share their times, and go line by line.  `readers`: the
 // tables of the runs in turn, null where a table cannot be read.  The
-// batches go by a thread that `start` starts, where it does.  False once a
-// write has failed.
+// batches are written by `workers` (null: here).  False once a write has
+// failed.
 template <class Reader>
 bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult& result,
-                 const table::BlockWriter::StartThread& start) {
+                 flow::Workers* workers) {
   using trajectory::kProblemCount;
   const std::size_t runs = readers.size() / kProblemCount;
-  std::vector<OpenTable<Reader>> tables(readers.size());
+  std::vector<MergedTable<Reader>> tables(readers.size());
   for (std::size_t i = 0; i < readers.size(); ++i) {
     tables[i].reader = readers[i];
     tables[i].advance();
@@ -118,77 +130,83 @@ bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult
   // Room for a batch and one more line of the longest numbers.
   const std::size_t longest_line =
       runs * (1 + 2 * kProblemCount) * (std::size_t{decimal::kMaxFixed5Length} + 1) + 2;
-  std::FILE* const file = out.stream();
-  table::BlockWriter batches(kBatchBytes + longest_line, start ? kBatches : 1, nullptr);
-  if (file != nullptr && start) batches.start(file, start);
-  char* end = batches.block();
-  // The batch being made goes to the file; false once a write has failed.
-  auto hand_over = [&] {
-    const auto size = static_cast<std::size_t>(end - batches.block());
-    const bool handed = batches.hand_over(file, size, {result.lines, 0});
-    end = batches.block();
-    return handed;
-  };
-  auto put = [&end](std::string_view text) {
-    // Mostly 7 to 32 bytes: two overlapping moves of a size the compiler
-    // knows, rather than a call.
-    const std::size_t n = text.size();
-    const char* const from = text.data();
-    if (n >= 16 && n <= 32) {
-      std::memcpy(end, from, 16);
-      std::memcpy(end + n - 16, from + n - 16, 16);
-    } else if (n >= 8 && n < 16) {
-      std::memcpy(end, from, 8);
-      std::memcpy(end + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-      std::memcpy(end, from, 4);
-      std::memcpy(end + n - 4, from + n - 4, 4);
-    } else {
-      std::memcpy(end, from, n);
-    }
-    end += n;
-  };
-  bool written = file != nullptr;
-  while (written) {
-    bool any = false;
-    char* const line_start = end;
-    for (std::size_t r = 0; r < runs; ++r) {
-      OpenTable<Reader>* const first = &tables[r * kProblemCount];
-      const OpenTable<Reader>* soonest = nullptr;
-      for (std::size_t i = 0; i < kProblemCount; ++i) {
-        const OpenTable<Reader>& t = first[i];
-        if (t.has_row && (soonest == nullptr || earlier(t.t(), soonest->t()))) soonest = &t;
+  BatchFile file{out.stream()};
+  bool written = file.file != nullptr;
+  {
+    std::vector<Batch> batches(workers != nullptr ? kBatches : 1);
+    for (Batch& b : batches) b.bytes.resize(kBatchBytes + longest_line);
+    flow::Pipeline<Batch> pipeline(
+        workers, std::move(batches),
+        {.work = [](Batch& /*batch*/) {}, .sink = [&file](Batch& batch) { file.write(batch); }});
+    Batch* batch = pipeline.free_item();
+    char* end = batch->bytes.data();
+    // The batch being made goes to the file; false once a write has failed.
+    auto hand_over = [&] {
+      batch->size = static_cast<std::size_t>(end - batch->bytes.data());
+      pipeline.push();
+      batch = pipeline.free_item();
+      end = batch->bytes.data();
+      return !file.failed.load(std::memory_order_relaxed);
+    };
+    auto put = [&end](std::string_view text) {
+      // Mostly 7 to 32 bytes: two overlapping moves of a size the compiler
+      // knows, rather than a call.
+      const std::size_t n = text.size();
+      const char* const from = text.data();
+      if (n >= 16 && n <= 32) {
+        std::memcpy(end, from, 16);
+        std::memcpy(end + n - 16, from + n - 16, 16);
+      } else if (n >= 8 && n < 16) {
+        std::memcpy(end, from, 8);
+        std::memcpy(end + n - 8, from + n - 8, 8);
+      } else if (n >= 4 && n < 8) {
+        std::memcpy(end, from, 4);
+        std::memcpy(end + n - 4, from + n - 4, 4);
+      } else {
+        std::memcpy(end, from, n);
       }
-      if (r > 0) *end++ = ';';
-      if (soonest != nullptr) put(time_of(*soonest->reader));
-      for (std::size_t i = 0; i < kProblemCount; ++i) {
-        OpenTable<Reader>& t = first[i];
-        t.taken = soonest != nullptr && t.has_row && same_time(t.t(), soonest->t());
-        if (t.taken) {
-          put_cells(*t.reader, end, put);
-        } else {
-          *end++ = ';';
-          *end++ = ';';
+      end += n;
+    };
+    while (written) {
+      bool any = false;
+      char* const line_start = end;
+      for (std::size_t r = 0; r < runs; ++r) {
+        MergedTable<Reader>* const first = &tables[r * kProblemCount];
+        const MergedTable<Reader>* soonest = nullptr;
+        for (std::size_t i = 0; i < kProblemCount; ++i) {
+          const MergedTable<Reader>& t = first[i];
+          if (t.has_row && (soonest == nullptr || earlier(t.t(), soonest->t()))) soonest = &t;
         }
+        if (r > 0) *end++ = ';';
+        if (soonest != nullptr) put(soonest->reader->row_text().t);
+        for (std::size_t i = 0; i < kProblemCount; ++i) {
+          MergedTable<Reader>& t = first[i];
+          t.taken = soonest != nullptr && t.has_row && same_time(t.t(), soonest->t());
+          *end++ = ';';
+          if (t.taken) put(t.reader->row_text().x);
+          *end++ = ';';
+          if (t.taken) put(t.reader->row_text().y);
+        }
+        any = any || soonest != nullptr;
       }
-      any = any || soonest != nullptr;
+      if (!any) {
+        end = line_start;
+        break;
+      }
+      *end++ = '\r';
+      *end++ = '\n';
+      ++result.lines;
+      if (static_cast<std::size_t>(end - batch->bytes.data()) >= kBatchBytes) written = hand_over();
+      for (MergedTable<Reader>& t : tables) {
+        if (t.taken) t.advance();
+      }
     }
-    if (!any) {
-      end = line_start;
-      break;
-    }
-    *end++ = '\r';
-    *end++ = '\n';
-    ++result.lines;
-    if (static_cast<std::size_t>(end - batches.block()) >= kBatchBytes) written = hand_over();
-    for (OpenTable<Reader>& t : tables) {
-      if (t.taken) t.advance();
-    }
+    if (written && end != batch->bytes.data()) (void)hand_over();
+    pipeline.finish();
   }
-  if (written && end != batches.block()) written = hand_over();
-  written = batches.finish() && written;
-  if (!written && file != nullptr) out.write_failed(batches.failure().error_number);
-  for (OpenTable<Reader>& t : tables) {
+  written = written && !file.failed.load(std::memory_order_relaxed);
+  if (!written && file.file != nullptr) out.write_failed(file.error_number);
+  for (MergedTable<Reader>& t : tables) {
     if (t.reader != nullptr) finished(*t.reader);
   }
   return written;
@@ -217,31 +235,54 @@ void CsvDraft::write_lines(const std::vector<CsvRun>& runs) {
   std::vector<std::FILE*> files;
   std::vector<std::unique_ptr<TableReader>> owned;
   std::vector<TableReader*> readers;
+  // Every table read at once: blocks within the reading's budget.
+  const std::size_t block_bytes = plan_reading(runs.size() * kProblemCount).chunk_bytes;
   for (const CsvRun& run : runs) {
     for (std::size_t i = 0; i < kProblemCount; ++i) {
       std::FILE* const file =
           written_ && i < run.tables.size() ? platform::open_file(run.tables[i], "rb") : nullptr;
       if (file != nullptr) {
         files.push_back(file);
-        owned.push_back(std::make_unique<TableReader>(file, kProblems[i].title));
+        owned.push_back(std::make_unique<TableReader>(file, kProblems[i].title, block_bytes));
       }
       readers.push_back(file != nullptr ? owned.back().get() : nullptr);
     }
   }
-  if (written_) written_ = merge_lines(out_, readers, result_, {});
+  if (written_) written_ = merge_lines(out_, readers, result_, nullptr);
   owned.clear();
   for (std::FILE* file : files) (void)std::fclose(file);  // read only: nothing to lose
   give_up_if_failed();
 }
 
-void CsvDraft::write_lines(const std::vector<TableCursor*>& cursors,
-                           const table::BlockWriter::StartThread& start_writer) {
+void CsvDraft::write_lines(const std::vector<CsvRun>& runs, const ReadPlan& plan,
+                           flow::Workers* workers) {
+  using trajectory::kProblemCount;
+  using trajectory::kProblems;
   if (written_) {
-    written_ = merge_lines(out_, cursors, result_, start_writer);
-  } else {
-    for (TableCursor* cursor : cursors) {
-      if (cursor != nullptr) cursor->leave();
+    std::vector<std::FILE*> files;
+    std::vector<std::unique_ptr<TableCursor>> owned;
+    std::vector<TableCursor*> cursors;
+    for (const CsvRun& run : runs) {
+      for (std::size_t i = 0; i < kProblemCount; ++i) {
+        std::FILE* const file =
+            i < run.tables.size() ? platform::open_file(run.tables[i], "rb") : nullptr;
+        if (file != nullptr) {
+          files.push_back(file);
+          std::error_code error;
+          std::optional<std::uint64_t> size;
+          if (std::filesystem::is_regular_file(run.tables[i], error)) {
+            const std::uintmax_t bytes = std::filesystem::file_size(run.tables[i], error);
+            if (!error) size = bytes;
+          }
+          owned.push_back(std::make_unique<TableCursor>(file, kProblems[i].title,
+                                                        plan_for_file(plan, size), workers));
+        }
+        cursors.push_back(file != nullptr ? owned.back().get() : nullptr);
+      }
     }
+    written_ = merge_lines(out_, cursors, result_, workers);
+    owned.clear();
+    for (std::FILE* file : files) (void)std::fclose(file);  // read only: nothing to lose
   }
   give_up_if_failed();
 }

@@ -6,8 +6,7 @@
 // already ended.  Each table's row is on the line of its own time: tables
 // left by another run, of another step, get lines of their own times, and
 // empty fields on the others.  Streamed: the tables are read side by side,
-// line by line, by readers of the CSV's own or by cursors of tables read
-// once for everything.
+// line by line, and each number is copied from the row's own text.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "block_writer.h"
 #include "table_curve.h"
+#include "table_stream.h"
+#include "workers.h"
 
 namespace plot {
 
@@ -37,8 +37,6 @@ struct CsvRun {
 
 CsvResult write_csv(const std::filesystem::path& path, const std::vector<CsvRun>& runs);
 
-class TableCursor;
-
 // The CSV being written: the file is opened and its header written at
 // once, the lines come from the tables; it takes the target's place only
 // by finish(), and a draft not finished leaves whatever was there.
@@ -53,13 +51,10 @@ class CsvDraft {
 
   // The lines from the runs' tables, opened and read here.
   void write_lines(const std::vector<CsvRun>& runs);
-  // The lines from cursors of the tables: those of the runs in turn, in the
-  // order of the problems, null where a table cannot be read.  Each is
-  // left at its table's end, or when a write fails.  The lines go to the
-  // file by a thread that `start_writer` starts, while the next are made
-  // (none: in turn, by this one).
-  void write_lines(const std::vector<TableCursor*>& cursors,
-                   const table::BlockWriter::StartThread& start_writer = {});
+  // The same, the tables read by `plan` and their chunks parsed by
+  // `workers`, which also write the lines while the next are made (null:
+  // all of it here).
+  void write_lines(const std::vector<CsvRun>& runs, const ReadPlan& plan, flow::Workers* workers);
   // Puts it in the target's place (a draft whose writing failed is already
   // gone); how it went.
   CsvResult finish();

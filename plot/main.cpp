@@ -1,8 +1,10 @@
 // trajectory-plot: draws the tables of one or more runs as one picture,
 // says on stdout what each table shows, writes the tables as a spreadsheet
 // file when asked, and says what it could not do.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +28,7 @@
 #include "table_curve.h"
 #include "template_fill.h"
 #include "trajectory_problems.h"
+#include "workers.h"
 
 namespace {
 
@@ -282,8 +285,11 @@ int draw(int argc, char** argv) {
   // the picture is there.
   std::optional<plot::CsvDraft> csv_draft;
   if (csv_path && plot::written_aside(*csv_path)) csv_draft.emplace(*csv_path, csv_runs);
+  // One pool for the whole run: with this thread, as many threads as
+  // cores, however many folders.
+  flow::Workers workers(std::max(platform::usable_cores(), 1U) - 1);
   std::vector<plot::RunReading> readings =
-      plot::read_runs(csv_runs, pair, csv_draft ? &*csv_draft : nullptr);
+      plot::read_runs(csv_runs, pair, csv_draft ? &*csv_draft : nullptr, workers);
 
   std::vector<plot::Run> runs;
   int drawn = 0;
@@ -361,7 +367,15 @@ int main(int argc, char** argv) {
   // The picture and the CSV do not depend on the console: a pipe closed
   // early (trajectory-plot | head -1) stops none of them, but the status
   // says that not everything was shown.
-  int status = draw(argc, argv);
+  int status = kNothingDrawn;
+  try {
+    status = draw(argc, argv);
+  } catch (const std::exception& error) {
+    // Out of memory, or of threads: whatever was being written aside has
+    // gone with the unwinding, and what was there stays.
+    say(console::Stream::kErr,
+        template_fill::fill(texts::kPlotStopped, {{"reason", report::failure_reason(error)}}));
+  }
   if (const std::optional<console::Failure> failure = console::first_failure()) {
     if (failure->stream == console::Stream::kOut) {
       say(console::Stream::kErr, report::output_failed(failure->error_number, false));

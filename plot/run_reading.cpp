@@ -4,8 +4,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <memory>
-#include <new>
 #include <system_error>
 #include <utility>
 
@@ -15,159 +16,110 @@
 namespace plot {
 namespace {
 
+namespace fs = std::filesystem;
 using trajectory::kProblemCount;
 using trajectory::kProblems;
-
-std::jthread start_jthread(std::function<void()> body) { return std::jthread(std::move(body)); }
-
-// Threads that parse each table's rows beside its reading thread: the
-// parsing is most of a table's reading.
-constexpr std::size_t kParseHelpers = 2;
 
 std::size_t problem_index(const trajectory::Problem* problem) {
   return static_cast<std::size_t>(problem - kProblems.data());
 }
 
-// One after another in this thread, each reader reading its own tables.
-std::vector<RunReading> read_in_turn(const std::vector<CsvRun>& runs,
-                                     const std::optional<trajectory::VerletPair>& pair,
-                                     CsvDraft* csv) {
-  std::vector<RunReading> readings(runs.size());
-  for (std::size_t r = 0; r < runs.size(); ++r) {
-    const std::vector<std::filesystem::path>& paths = runs[r].tables;
-    for (std::size_t i = 0; i < kProblemCount; ++i) {
-      if (i < paths.size()) {
-        readings[r].tables[i] = read_curve(kProblems[i], paths[i]);
-      } else {
-        readings[r].tables[i].failure = ReadFailure::kCannotOpen;
-      }
-    }
-    const std::size_t verlet = pair ? problem_index(pair->verlet) : kProblemCount;
-    const std::size_t exact = pair ? problem_index(pair->exact) : kProblemCount;
-    if (verlet < paths.size() && exact < paths.size()) {
-      readings[r].deviation =
-          verlet_deviation(*pair, paths[verlet], paths[exact], &readings[r].grids_differ);
+// A table opened for reading, closed when it goes.
+class OpenTable {
+ public:
+  explicit OpenTable(const fs::path& path) {
+    errno = 0;
+    file_ = platform::open_file(path, "rb");
+    error_number_ = errno;
+    std::error_code error;
+    if (file_ != nullptr && fs::is_regular_file(path, error)) {
+      const std::uintmax_t size = fs::file_size(path, error);
+      if (!error) size_ = size;
     }
   }
-  if (csv != nullptr) csv->write_lines(runs);
-  return readings;
-}
+  OpenTable(const OpenTable&) = delete;
+  OpenTable& operator=(const OpenTable&) = delete;
+  OpenTable(OpenTable&&) = delete;
+  OpenTable& operator=(OpenTable&&) = delete;
+  ~OpenTable() {
+    if (file_ != nullptr) (void)std::fclose(file_);  // read only: nothing to lose
+  }
+  [[nodiscard]] std::FILE* file() const { return file_; }
+  [[nodiscard]] std::optional<std::uint64_t> size() const { return size_; }
+  // What a table that cannot be opened reads as.
+  [[nodiscard]] CurveReading unopened() const {
+    CurveReading reading;
+    reading.failure = ReadFailure::kCannotOpen;
+    reading.error_number = error_number_;
+    return reading;
+  }
 
-struct Table {
-  std::FILE* file = nullptr;
-  int open_error = 0;
-  std::unique_ptr<SharedTable> shared;
-  std::optional<CurveReading> reading;
+ private:
+  std::FILE* file_ = nullptr;
+  int error_number_ = 0;
+  std::optional<std::uint64_t> size_;
 };
+
+// Problem i's table at `path` (none where the run has no such path).
+CurveReading read_table(const CsvRun& run, std::size_t i, ReadPlan plan, flow::Workers& workers) {
+  if (i >= run.tables.size()) return OpenTable(fs::path()).unopened();
+  const OpenTable table(run.tables[i]);
+  if (table.file() == nullptr) return table.unopened();
+  TableCursor cursor(table.file(), kProblems[i].title, plan_for_file(plan, table.size()), &workers);
+  return read_curve(cursor);
+}
 
 }  // namespace
 
 std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
                                   const std::optional<trajectory::VerletPair>& pair, CsvDraft* csv,
-                                  const StartThread& start) {
-  const StartThread& start_thread = start ? start : StartThread(start_jthread);
-  std::vector<Table> tables(runs.size() * kProblemCount);
-  for (std::size_t r = 0; r < runs.size(); ++r) {
-    for (std::size_t i = 0; i < kProblemCount; ++i) {
-      Table& table = tables[r * kProblemCount + i];
-      if (i >= runs[r].tables.size()) continue;
-      errno = 0;
-      table.file = platform::open_file(runs[r].tables[i], "rb");
-      table.open_error = errno;
-    }
-  }
-  // A run's deviation wherever both its tables open.
+                                  flow::Workers& workers) {
+  std::vector<RunReading> readings(runs.size());
   const std::size_t verlet = pair ? problem_index(pair->verlet) : kProblemCount;
   const std::size_t exact = pair ? problem_index(pair->exact) : kProblemCount;
-  std::vector<bool> deviation(runs.size(), false);
+
+  // The tables read at once: two for each thread at the most (a pair), and
+  // every table of the CSV besides.
+  const std::size_t threads = workers.capacity() + 1;
+  const std::size_t tables = runs.size() * kProblemCount;
+  const std::size_t at_once =
+      std::min(tables, 2 * threads) + (csv != nullptr ? tables : std::size_t{0});
+  const ReadPlan plan = plan_reading(at_once);
+
+  std::vector<std::function<void()>> jobs;
+  // The CSV first: it takes the longest.
+  if (csv != nullptr) jobs.emplace_back([&] { csv->write_lines(runs, plan, &workers); });
   for (std::size_t r = 0; r < runs.size(); ++r) {
-    deviation[r] = pair && tables[r * kProblemCount + verlet].file != nullptr &&
-                   tables[r * kProblemCount + exact].file != nullptr;
-  }
-  for (std::size_t n = 0; n < tables.size(); ++n) {
-    Table& table = tables[n];
-    if (table.file == nullptr) continue;
-    const std::size_t i = n % kProblemCount;
-    const bool paired = deviation[n / kProblemCount] && (i == verlet || i == exact);
-    const std::size_t cursors = 1 + (paired ? 1 : 0) + (csv != nullptr ? 1 : 0);
-    table.shared = std::make_unique<SharedTable>(table.file, kProblems[i].title, cursors,
-                                                 kParseHelpers, csv != nullptr);
-  }
-
-  std::vector<RunReading> readings(runs.size());
-  const auto shared_tables = static_cast<std::size_t>(std::count_if(
-      tables.begin(), tables.end(), [](const Table& t) { return t.shared != nullptr; }));
-  SharedTable::Gate allocated(shared_tables);
-  bool started = true;
-  {
-    // cppcheck-suppress variableScope ; the threads run, and are joined, to the end of the block
-    std::vector<std::jthread> threads;  // joined before the tables go
-    try {
-      threads.reserve((2 + kParseHelpers) * tables.size() + runs.size());
-      for (Table& table : tables) {
-        if (!table.shared) continue;
-        threads.push_back(start_thread([&table, &allocated] { table.shared->read(&allocated); }));
-        for (std::size_t h = 0; h < kParseHelpers; ++h) {
-          threads.push_back(start_thread([&table] { table.shared->help(); }));
+    RunReading& reading = readings[r];
+    const CsvRun& run = runs[r];
+    const bool paired = pair && verlet < run.tables.size() && exact < run.tables.size();
+    if (paired) {
+      jobs.emplace_back([&reading, &run, plan, &workers, verlet, exact] {
+        const OpenTable a(run.tables[verlet]);
+        const OpenTable b(run.tables[exact]);
+        if (a.file() == nullptr || b.file() == nullptr) {
+          // No deviation: each table by itself.
+          reading.tables[verlet] = read_table(run, verlet, plan, workers);
+          reading.tables[exact] = read_table(run, exact, plan, workers);
+          return;
         }
-        threads.push_back(start_thread([&table] {
-          TableCursor cursor(*table.shared);
-          CurveBuilder curve;
-          TableReader::Status status = cursor.next();
-          for (; status == TableReader::Status::kRow; status = cursor.next())
-            curve.add(cursor.row());
-          table.reading =
-              curve.finish(status, cursor.bytes(), cursor.line(), cursor.error_number());
-        }));
-      }
-      for (std::size_t r = 0; r < runs.size(); ++r) {
-        if (!deviation[r]) continue;
-        SharedTable& a = *tables[r * kProblemCount + verlet].shared;
-        SharedTable& b = *tables[r * kProblemCount + exact].shared;
-        RunReading& reading = readings[r];
-        threads.push_back(start_thread([&a, &b, &reading] {
-          TableCursor verlet_cursor(a);
-          TableCursor exact_cursor(b);
-          reading.deviation = verlet_deviation(verlet_cursor, exact_cursor, &reading.grids_differ);
-        }));
-      }
-    } catch (const std::system_error&) {
-      started = false;
-    } catch (const std::bad_alloc&) {
-      started = false;
+        TableCursor va(a.file(), kProblems[verlet].title, plan_for_file(plan, a.size()), &workers);
+        TableCursor ex(b.file(), kProblems[exact].title, plan_for_file(plan, b.size()), &workers);
+        PairReading both = read_pair(va, ex);
+        reading.tables[verlet] = std::move(both.verlet);
+        reading.tables[exact] = std::move(both.exact);
+        reading.deviation = std::move(both.deviation);
+        reading.grids_differ = both.grids_differ;
+      });
     }
-    if (started && csv != nullptr) {
-      std::vector<std::unique_ptr<TableCursor>> cursors;
-      std::vector<TableCursor*> lines;
-      for (const Table& table : tables) {
-        if (table.shared) cursors.push_back(std::make_unique<TableCursor>(*table.shared, true));
-        lines.push_back(table.shared ? cursors.back().get() : nullptr);
-      }
-      csv->write_lines(lines, start_thread);
-    }
-    if (!started) {
-      // Whatever was started stops; the tables are read again, in turn.
-      allocated.open();
-      for (Table& table : tables) {
-        if (table.shared) table.shared->cancel();
-      }
+    for (std::size_t i = 0; i < kProblemCount; ++i) {
+      if (paired && (i == verlet || i == exact)) continue;
+      jobs.emplace_back([&reading, &run, plan, &workers, i] {
+        reading.tables[i] = read_table(run, i, plan, workers);
+      });
     }
   }
-  for (Table& table : tables) {
-    table.shared.reset();
-    if (table.file != nullptr) (void)std::fclose(table.file);  // read only: nothing to lose
-  }
-  if (!started) return read_in_turn(runs, pair, csv);
-
-  for (std::size_t n = 0; n < tables.size(); ++n) {
-    CurveReading& reading = readings[n / kProblemCount].tables[n % kProblemCount];
-    if (tables[n].reading) {
-      reading = std::move(*tables[n].reading);
-    } else {
-      reading.failure = ReadFailure::kCannotOpen;
-      reading.error_number = tables[n].open_error;
-    }
-  }
+  workers.run_jobs(std::move(jobs));
   return readings;
 }
 

@@ -167,12 +167,55 @@ std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
   return result;
 }
 
-std::optional<Deviation> verlet_deviation(TableCursor& verlet, TableCursor& exact,
-                                          bool* grids_differ) {
-  std::optional<Deviation> result = deviation_of(verlet, exact, grids_differ);
-  verlet.leave();
-  exact.leave();
-  return result;
+namespace {
+
+// A cursor whose rows go to a curve as they are read.
+class CurveTee {
+ public:
+  explicit CurveTee(TableCursor& cursor) : cursor_(cursor) {}
+  TableReader::Status next() {
+    status_ = cursor_.next();
+    if (status_ == TableReader::Status::kRow) curve_.add(cursor_.row());
+    return status_;
+  }
+  [[nodiscard]] const Row& row() const { return cursor_.row(); }
+  [[nodiscard]] RowText row_text() const { return cursor_.row_text(); }
+  [[nodiscard]] bool plain_time() const { return cursor_.plain_time(); }
+  // The rest of the table, to the curve.
+  CurveReading finish() {
+    while (status_ == TableReader::Status::kRow) (void)next();
+    CurveReading reading =
+        curve_.finish(status_, cursor_.bytes(), cursor_.line(), cursor_.error_number());
+    cursor_.leave();
+    return reading;
+  }
+  [[nodiscard]] const TableCursor& cursor() const { return cursor_; }
+
+ private:
+  TableCursor& cursor_;
+  CurveBuilder curve_;
+  TableReader::Status status_ = TableReader::Status::kRow;
+};
+
+bool same_time_text(const CurveTee& a, const CurveTee& b) {
+  return same_time_text(a.cursor(), b.cursor());
+}
+
+}  // namespace
+
+CurveReading read_curve(TableCursor& cursor) {
+  CurveTee tee(cursor);
+  return tee.finish();
+}
+
+PairReading read_pair(TableCursor& verlet, TableCursor& exact) {
+  CurveTee a(verlet);
+  CurveTee b(exact);
+  PairReading reading;
+  reading.deviation = deviation_of(a, b, &reading.grids_differ);
+  reading.verlet = a.finish();
+  reading.exact = b.finish();
+  return reading;
 }
 
 bool same_grid(const Curve& a, const Curve& b) {

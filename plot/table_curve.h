@@ -70,10 +70,19 @@ std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
                                           bool* grids_differ = nullptr);
 
 class TableCursor;
-// The same from cursors of the two tables, read once for everything; both
-// are left when it is known.
-std::optional<Deviation> verlet_deviation(TableCursor& verlet, TableCursor& exact,
-                                          bool* grids_differ = nullptr);
+// The curve of the table a cursor reads, to its end; the cursor is left.
+CurveReading read_curve(TableCursor& cursor);
+
+// The curves of the Verlet table and the exact one, and the deviation, from
+// one reading of each: what read_curve and verlet_deviation give.  Both
+// cursors are left.
+struct PairReading {
+  CurveReading verlet;
+  CurveReading exact;
+  std::optional<Deviation> deviation;
+  bool grids_differ = false;
+};
+PairReading read_pair(TableCursor& verlet, TableCursor& exact);
 
 // Whether two tables may be of one run: their times agree at every row both
 // have.

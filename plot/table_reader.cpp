@@ -333,55 +333,6 @@ std::optional<double> parse_table_number(std::string_view text) {
   return value;
 }
 
-void append_cells(std::vector<char>& cells, std::size_t& used, const RowText& text) {
-  if (cells.size() - used < kMaxRowCells)
-    cells.resize(std::max(2 * cells.size(), used + kMaxRowCells));
-  char* out = cells.data() + used;
-  const auto t_size = static_cast<std::uint16_t>(text.t.size());
-  const auto xy_size = static_cast<std::uint16_t>(text.x.size() + text.y.size() + 2);
-  std::memcpy(out, &t_size, 2);
-  std::memcpy(out + 2, &xy_size, 2);
-  out += 4;
-  std::memcpy(out, text.t.data(), text.t.size());
-  out += text.t.size();
-  *out++ = ';';
-  std::memcpy(out, text.x.data(), text.x.size());
-  out += text.x.size();
-  *out++ = ';';
-  std::memcpy(out, text.y.data(), text.y.size());
-  out += text.y.size();
-  used = static_cast<std::size_t>(out - cells.data());
-}
-
-// append_cells for a row read by take_roomy_row: each number of up to 16
-// bytes moved as 16 (the row's bytes go on past it), and room for as many
-// more in the cells.
-inline void append_roomy_cells(std::vector<char>& cells, std::size_t& used, const char* data,
-                               const TextAt& at) {
-  if (cells.size() - used < kMaxRowCells + 16) {
-    cells.resize(std::max(2 * cells.size(), used + kMaxRowCells + 16));
-  }
-  char* out = cells.data() + used;
-  const auto xy_size = static_cast<std::uint16_t>(at.x_size + at.y_size + 2);
-  std::memcpy(out, &at.t_size, 2);
-  std::memcpy(out + 2, &xy_size, 2);
-  out += 4;
-  auto put = [&out](const char* from, std::size_t n) {
-    if (n <= 16) {
-      std::memcpy(out, from, 16);
-    } else {
-      std::memcpy(out, from, n);
-    }
-    out += n;
-  };
-  put(data + at.t, at.t_size);
-  *out++ = ';';
-  put(data + at.x, at.x_size);
-  *out++ = ';';
-  put(data + at.y, at.y_size);
-  used = static_cast<std::size_t>(out - cells.data());
-}
-
 std::size_t parse_rows_ahead(const char* data, std::size_t size, const ParsedRows& into,
                              std::size_t& end) {
   const RowWords words = cp1251_row_words();
@@ -393,8 +344,6 @@ std::size_t parse_rows_ahead(const char* data, std::size_t size, const ParsedRow
     while (n < into.capacity && static_cast<std::size_t>(stop - p) >= kRoomyRow) {
       const char* const next = take_roomy_row(p, data, into.rows[n], into.texts[n]);
       if (next == nullptr) break;
-      if (into.cells != nullptr)
-        append_roomy_cells(*into.cells, *into.cells_used, data, into.texts[n]);
       ++n;
       p = next;
     }
@@ -406,7 +355,6 @@ std::size_t parse_rows_ahead(const char* data, std::size_t size, const ParsedRow
     if (q != nullptr && q != stop && *q == '\r') ++q;
     if (q == nullptr || q == stop || *q != '\n') break;
     into.texts[n] = text_at(text, data, into.rows[n]);
-    if (into.cells != nullptr) append_cells(*into.cells, *into.cells_used, text);
     ++n;
     p = q + 1;
   }
@@ -438,11 +386,13 @@ std::optional<Row> parse_row_general(std::string_view line, RowText* text, const
   return Row{*t, *x, *y};
 }
 
-TableReader::TableReader(std::FILE* stream, std::string_view expected_title)
+TableReader::TableReader(std::FILE* stream, std::string_view expected_title,
+                         std::size_t block_bytes)
     : stream_(stream),
+      block_bytes_(std::max(block_bytes, kMinBlockBytes)),
       expected_title_(table::title_bytes(expected_title)),
       expected_utf8_title_(expected_title),
-      buffer_(kBlockBytes) {
+      buffer_(block_bytes_) {
   // The titles as written, without their line break.
   for (std::string* title : {&expected_title_, &expected_utf8_title_}) {
     if (!title->empty() && title->back() == '\n') title->pop_back();
@@ -475,7 +425,7 @@ TableReader::Line TableReader::buffered_line(std::string_view& line) {
 void TableReader::take_buffer(std::vector<char>& fresh) {
   parsed_ = 0;
   const std::size_t kept = end_ - begin_;
-  if (fresh.size() != kBlockBytes) fresh.resize(kBlockBytes);
+  if (fresh.size() != block_bytes_) fresh.resize(block_bytes_);
   std::memcpy(fresh.data(), buffer_.data() + begin_, kept);
   buffer_.swap(fresh);
   end_ = kept;
@@ -519,8 +469,6 @@ void TableReader::refill_from_chunks() {
     parsed_end_ = chunk.parsed_end;
     parsed_rows_ = &chunk.rows;
     parsed_texts_ = &chunk.texts;
-    parsed_cells_ = &chunk.cells;
-    parsed_cells_used_ = chunk.cells_used;
     return;
   }
   // The line not yet ended goes on in the chunk (or the stream has ended).
@@ -539,14 +487,11 @@ std::size_t TableReader::parsed_ahead() const {
   return fast && begin_ == 0 ? parsed_ : 0;
 }
 
-std::size_t TableReader::take_parsed(std::vector<Row>& rows, std::vector<TextAt>& texts,
-                                     std::vector<char>& cells, std::size_t& cells_used) {
+std::size_t TableReader::take_parsed(std::vector<Row>& rows, std::vector<TextAt>& texts) {
   const std::size_t n = parsed_ahead();
   if (n == 0) return 0;
   rows.swap(*parsed_rows_);
   texts.swap(*parsed_texts_);
-  cells.swap(*parsed_cells_);
-  cells_used = parsed_cells_used_;
   parsed_ = 0;
   begin_ = parsed_end_;
   line_ += n;

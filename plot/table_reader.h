@@ -51,37 +51,11 @@ TextAt text_at(const RowText& text, const char* base, const Row& row);
 
 class TableChunks;
 
-// A row's numbers as the CSV writes them, one row after another in a
-// buffer: the time, then ";x;y", each after its length (two bytes each, as
-// the machine holds them).  So the CSV takes each row's numbers in one
-// sweep, wherever its parts stood in the row.
-struct RowCells {
-  std::string_view t;
-  std::string_view xy;  // ";x;y"
-};
-// The most bytes one row's cells take.
-inline constexpr std::size_t kMaxRowCells = 4 + 3 * std::size_t{decimal::kMaxFixed5Length} + 2;
-// Appends a row's cells at `used`, the buffer growing where it must.
-void append_cells(std::vector<char>& cells, std::size_t& used, const RowText& text);
-// The cells at `at`; `at` moves past them.
-inline RowCells cells_at(const char* cells, std::size_t& at) {
-  std::uint16_t t_size = 0;
-  std::uint16_t xy_size = 0;
-  std::memcpy(&t_size, cells + at, 2);
-  std::memcpy(&xy_size, cells + at + 2, 2);
-  const char* const t = cells + at + 4;
-  at += 4 + std::size_t{t_size} + xy_size;
-  return {{t, t_size}, {t + t_size, xy_size}};
-}
-
-// Rows parsed ahead, and, where `cells` is given, their cells after
-// `cells_used` bytes of it.
+// Rows parsed ahead: room for `capacity` of them.
 struct ParsedRows {
   Row* rows = nullptr;
   TextAt* texts = nullptr;
   std::size_t capacity = 0;
-  std::vector<char>* cells = nullptr;
-  std::size_t* cells_used = nullptr;
 };
 
 // The rows as the program writes them, each with its line end, from the
@@ -123,9 +97,11 @@ class TableReader {
   // kUtf16: the file is UTF-16 text, which the reader does not read.
   enum class Status { kRow, kEnd, kBadFormat, kUtf16, kReadError };
 
-  // Reads from an open stream; the title must be the expected one (UTF-8,
-  // as the problems give it).
-  TableReader(std::FILE* stream, std::string_view expected_title);
+  // Reads from an open stream, in blocks of `block_bytes` (at least
+  // kMinBlockBytes); the title must be the expected one (UTF-8, as the
+  // problems give it).
+  TableReader(std::FILE* stream, std::string_view expected_title,
+              std::size_t block_bytes = kBlockBytes);
 
   // The next row into row(); kEnd after the last; kBadFormat when the title
   // or a line is not of the table format (line() says which line).
@@ -154,19 +130,19 @@ class TableReader {
   // would read them just so: how many (0 where none are, or where they
   // would be read otherwise: before the title, after an empty line).
   [[nodiscard]] std::size_t parsed_ahead() const;
-  // Takes those rows: `rows` and `texts` (and `cells`, of `cells_used`
-  // bytes, where they were made) get them, swapped with the buffers they
-  // came in (any buffers will do in their place), and the reading goes on
-  // after them.  How many.
-  std::size_t take_parsed(std::vector<Row>& rows, std::vector<TextAt>& texts,
-                          std::vector<char>& cells, std::size_t& cells_used);
+  // Takes those rows: `rows` and `texts` get them, swapped with the
+  // buffers they came in (any buffers will do in their place), and the
+  // reading goes on after them.  How many.
+  std::size_t take_parsed(std::vector<Row>& rows, std::vector<TextAt>& texts);
 
-  // The bytes of a block of the stream, which holds every line a row can
-  // have.
-  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
   // No row the program writes is longer; a line without its end by then
   // is no row.
   static constexpr std::size_t kMaxLineLength = table::kMaxRowLength + 16;
+  // The bytes of a block of the stream, as usual and at the least: each
+  // holds every line a row can have.
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kMinBlockBytes = 4 * kMaxLineLength;
+  [[nodiscard]] std::size_t block_bytes() const { return block_bytes_; }
   [[nodiscard]] const Row& row() const { return row_; }
   // The numbers of the current row as written; valid until the next call.
   [[nodiscard]] const RowText& row_text() const { return row_text_; }
@@ -190,6 +166,7 @@ class TableReader {
   void refill_from_chunks();
 
   std::FILE* stream_;
+  std::size_t block_bytes_;
   std::string expected_title_;       // CP1251
   std::string expected_utf8_title_;  // as an editor saves it again
   RowWords words_ = cp1251_row_words();
@@ -211,8 +188,6 @@ class TableReader {
   std::size_t parsed_end_ = 0;
   std::vector<Row>* parsed_rows_ = nullptr;  // the chunk's, where they are
   std::vector<TextAt>* parsed_texts_ = nullptr;
-  std::vector<char>* parsed_cells_ = nullptr;
-  std::size_t parsed_cells_used_ = 0;
 };
 
 }  // namespace plot

@@ -1,5 +1,6 @@
 #include "table_stream.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "table_format.h"
@@ -7,192 +8,113 @@
 namespace plot {
 namespace {
 
-// The most rows a block holds of the rows the program writes; a block of
-// shorter rows grows past it.
-constexpr std::size_t kRowsPerBlock = TableChunks::kRowsPerBlock;
+// The memory of the reading, for every table read at once: the chunks and
+// their rows, the reader's block and the cursor's.
+constexpr std::size_t kReadingBudget = std::size_t{24} << 20;
+// A table's chunks on their way, where the budget allows them: enough for a
+// few workers to parse one table.
+constexpr std::size_t kChunksOnTheirWay = 4;
+constexpr std::size_t kLargestChunk = std::size_t{256} << 10;
+// Memory a chunk of n bytes takes with its rows, at the most rows it holds.
+constexpr std::size_t chunk_memory(std::size_t n) {
+  return n + TableChunks::rows_in(n) * (sizeof(Row) + sizeof(TextAt));
+}
+constexpr std::size_t kPage = 4096;
 
 }  // namespace
 
-SharedTable::SharedTable(std::FILE* stream, std::string_view expected_title, std::size_t cursors,
-                         std::size_t helpers, bool cells)
-    : reader_(stream, expected_title),
-      chunks_(stream, helpers, cells),
-      helpers_(helpers),
-      cells_(cells),
-      cursors_(cursors) {}
-
-SharedTable::Block* SharedTable::free_block() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  Block& block = blocks_[published_ % kBlocks];
-  changed_.wait(lock, [&] { return block.pending == 0 || cancelled_; });
-  return cancelled_ ? nullptr : &block;
-}
-
-void SharedTable::publish(Block& block) {
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    block.pending = cursors_;
-    ++published_;
+ReadPlan plan_reading(std::size_t tables) {
+  const std::size_t per_table = kReadingBudget / std::max<std::size_t>(tables, 1);
+  // The chunks on their way, the cursor's block and the reader's.
+  const std::size_t with_chunks = per_table / (kChunksOnTheirWay + 2);
+  const std::size_t smallest = TableReader::kMinBlockBytes;
+  if (chunk_memory(smallest) * 4 <= with_chunks) {
+    std::size_t bytes = std::min(kLargestChunk, with_chunks / 2);
+    while (bytes > smallest && chunk_memory(bytes) > with_chunks) bytes -= kPage;
+    return {bytes / kPage * kPage, kChunksOnTheirWay};
   }
-  changed_.notify_all();
+  // Tables too many for chunks ahead: each read by its own thread alone.
+  std::size_t bytes = std::min(kLargestChunk, per_table / 2);
+  while (bytes > smallest && chunk_memory(bytes) + bytes > per_table) bytes -= kPage;
+  return {std::max(bytes, smallest), 0};
 }
 
-void SharedTable::cancel() {
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    cancelled_ = true;
+ReadPlan plan_for_file(ReadPlan plan, std::optional<std::uint64_t> file_bytes) {
+  if (file_bytes && *file_bytes + kPage < plan.chunk_bytes) {
+    // The whole file in one chunk, with room to see that it has ended.
+    plan.chunk_bytes = static_cast<std::size_t>(*file_bytes / kPage * kPage + kPage);
+    if (plan.chunks > 0) plan.chunks = 1;
   }
-  changed_.notify_all();
-  chunks_.stop();
+  return plan;
 }
 
-void SharedTable::allocate() {
-  // All of it taken at once, by the reading thread, and written to once:
-  // the memory is the same for a table of one block as for one of a
-  // thousand.
-  for (Block& block : blocks_) {
-    block.bytes.resize(TableReader::kBlockBytes);
-    block.rows.resize(kRowsPerBlock);
-    block.texts.resize(kRowsPerBlock);
-    if (cells_) block.cells.resize(TableChunks::kCellsPerBlock);
+TableCursor::TableCursor(std::FILE* stream, std::string_view expected_title, ReadPlan plan,
+                         flow::Workers* workers)
+    : reader_(stream, expected_title, plan.chunk_bytes) {
+  if (plan.chunks > 0) {
+    chunks_.emplace(stream, reader_.block_bytes(), plan.chunks, workers);
+    reader_.read_from(&*chunks_);
   }
-  if (helpers_ > 0) chunks_.allocate();
-}
-
-void SharedTable::read(Gate* allocated) {
-  allocate();
-  if (allocated != nullptr) allocated->arrive_and_wait();
-  if (helpers_ > 0) reader_.read_from(&chunks_);
-  read_blocks();
-  chunks_.stop();  // however the reading ended, the helpers leave with it
-  const std::lock_guard<std::mutex> lock(mutex_);
-  read_ = true;
-  release_if_done();
-}
-
-void SharedTable::release_if_done() {
-  // The memory goes here, beside the other tables', rather than all of it
-  // at the end; only once every table has taken its own (Gate), so the
-  // peak is the same for a table of one block as for one of a thousand.
-  if (!read_ || cursors_ != 0) return;
-  chunks_.release();
-  reader_.release();
-  for (Block& block : blocks_) {
-    std::vector<char>().swap(block.bytes);
-    std::vector<Row>().swap(block.rows);
-    std::vector<TextAt>().swap(block.texts);
-    std::vector<char>().swap(block.cells);
-    block.count = 0;
-  }
-}
-
-void SharedTable::Gate::arrive_and_wait() {
-  std::unique_lock lock(mutex_);
-  if (remaining_ > 0) --remaining_;
-  changed_.notify_all();
-  changed_.wait(lock, [this] { return remaining_ == 0; });
-}
-
-void SharedTable::Gate::open() {
-  {
-    const std::lock_guard lock(mutex_);
-    remaining_ = 0;
-  }
-  changed_.notify_all();
-}
-
-void SharedTable::read_blocks() {
-  for (;;) {
-    Block* const block = free_block();
-    if (block == nullptr) return;
-    block->end.reset();
-    block->cells_used = 0;
-    std::size_t count = 0;
-    for (;;) {
-      // The rows a helper parsed off the front of the buffer, at once.
-      if (count == 0) {
-        count = reader_.take_parsed(block->rows, block->texts, block->cells, block->cells_used);
-      }
-      Status status = Status::kRow;
-      const bool decided = reader_.next_buffered(status);
-      if (decided && status == Status::kRow) {
-        if (count == block->rows.size()) {
-          // Rows shorter than any the program writes.
-          block->rows.resize(2 * count);
-          block->texts.resize(2 * count);
-        }
-        const RowText& text = reader_.row_text();
-        const char* const base = reader_.buffer();
-        block->rows[count] = reader_.row();
-        block->texts[count] = text_at(text, base, reader_.row());
-        if (cells_) append_cells(block->cells, block->cells_used, text);
-        ++count;
-        continue;
-      }
-      if (decided) {
-        block->end = End{status, reader_.bytes(), reader_.line(), reader_.error_number()};
-        reader_.take_buffer(block->bytes);
-        break;
-      }
-      // The block is used up: its rows keep its bytes, the reader reads on
-      // into another.
-      if (count != 0) {
-        reader_.take_buffer(block->bytes);
-        reader_.refill();
-        break;
-      }
-      reader_.refill();
-    }
-    block->count = count;
-    publish(*block);
-    if (block->end) return;
-  }
+  bytes_.resize(reader_.block_bytes());
+  rows_.resize(TableChunks::rows_in(reader_.block_bytes()));
+  texts_.resize(rows_.size());
 }
 
 TableCursor::Status TableCursor::next_block() {
-  for (;;) {
-    if (block_ != nullptr) {
-      if (index_ < block_->count) return next();
-      if (block_->end) {
-        end_ = *block_->end;
-        return end_.status;
-      }
-    }
-    if (left_) return Status::kReadError;
-    std::unique_lock<std::mutex> lock(table_->mutex_);
-    if (block_ != nullptr) {
-      // Past it: the reading may fill it again once every cursor is.
-      if (--block_->pending == 0) table_->changed_.notify_all();
-      block_ = nullptr;
-    }
-    table_->changed_.wait(
-        lock, [this] { return table_->published_ > next_block_ || table_->cancelled_; });
-    if (table_->cancelled_) {
-      left_ = true;
-      end_ = {Status::kReadError, 0, 0, 0};
-      return end_.status;
-    }
-    block_ = &table_->blocks_[next_block_ % SharedTable::kBlocks];
-    ++next_block_;
-    index_ = 0;
-    cells_at_ = 0;
+  if (ended_) {
+    end_ = *ended_;
+    return end_.status;
   }
+  if (left_) return Status::kReadError;
+  std::size_t count = 0;
+  for (;;) {
+    // The rows parsed off the front of the buffer, at once.
+    if (count == 0) count = reader_.take_parsed(rows_, texts_);
+    Status status = Status::kRow;
+    const bool decided = reader_.next_buffered(status);
+    if (decided && status == Status::kRow) {
+      if (count == rows_.size()) {
+        // Rows shorter than any the program writes.
+        rows_.resize(2 * count);
+        texts_.resize(2 * count);
+      }
+      const RowText& text = reader_.row_text();
+      rows_[count] = reader_.row();
+      texts_[count] = text_at(text, reader_.buffer(), reader_.row());
+      ++count;
+      continue;
+    }
+    if (decided) {
+      ended_ = End{status, reader_.bytes(), reader_.line(), reader_.error_number()};
+      reader_.take_buffer(bytes_);
+      break;
+    }
+    // The buffer is used up: its rows keep its bytes, the reader reads on
+    // into another.
+    if (count != 0) {
+      reader_.take_buffer(bytes_);
+      reader_.refill();
+      break;
+    }
+    reader_.refill();
+  }
+  count_ = count;
+  index_ = 0;
+  if (count_ == 0) return next_block();  // the end, at once
+  return next();
 }
 
 void TableCursor::leave() {
   if (left_) return;
   left_ = true;
-  {
-    const std::lock_guard<std::mutex> lock(table_->mutex_);
-    if (block_ != nullptr) --block_->pending;
-    block_ = nullptr;  // no longer this cursor's to read
-    for (std::uint64_t n = next_block_; n < table_->published_; ++n) {
-      --table_->blocks_[n % SharedTable::kBlocks].pending;
-    }
-    --table_->cursors_;
-    table_->release_if_done();
-  }
-  table_->changed_.notify_all();
+  count_ = 0;
+  index_ = 0;
+  if (!ended_) ended_ = End{Status::kReadError, 0, 0, 0};
+  if (chunks_) chunks_->release();
+  reader_.release();
+  std::vector<char>().swap(bytes_);
+  std::vector<Row>().swap(rows_);
+  std::vector<TextAt>().swap(texts_);
 }
 
 }  // namespace plot

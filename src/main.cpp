@@ -1,5 +1,6 @@
 // The program: six questions, the tables written side by side, their
 // reports in the order of the problems, the final pause.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -23,6 +24,7 @@
 #include "table_file.h"
 #include "template_fill.h"
 #include "trajectory_problems.h"
+#include "workers.h"
 
 namespace {
 
@@ -41,9 +43,6 @@ constexpr int kWrongArguments = 3;
 // (a pipe whose reader has gone, a full disk): a status of its own, since
 // a script may still use the tables, which 2 would tell it not to.
 constexpr int kConsoleFailed = 4;
-
-// The threads that format each table's rows, where the cores allow.
-constexpr std::size_t kFormatters = 2;
 
 struct Question {
   std::string_view prompt;
@@ -192,25 +191,19 @@ bool write_tables(const Inputs& in) {
     console::write(console::Stream::kErr, report::warning(warning));
   }
 
-  // With a core to spare for each table, each file is written by a thread
-  // of its own while the table's next rows are formatted; with three cores
-  // for each, two threads format and write each table's rows while its own
-  // computes the points; with fewer, the tables' own threads keep the cores
-  // busy already.
+  // Each table is computed by a thread of its own where there are cores
+  // for them all; the cores left over format the long tables' rows, in one
+  // pool for the four: the run never has more threads at work than cores.
   const unsigned cores = platform::usable_cores();
-  const table::BlockWriter::StartThread writer =
-      cores > kProblemCount ? table::BlockWriter::StartThread(table::BlockWriter::start_jthread)
-                            : nullptr;
-  const std::size_t formatters = cores >= kProblemCount * (1 + kFormatters) ? kFormatters : 0;
+  const std::size_t table_threads = std::min<std::size_t>(kProblemCount, std::max(cores, 1U));
+  flow::Workers workers(cores > table_threads ? cores - table_threads : 0);
   std::array<table::Progress, kProblemCount> progress;
   std::vector<std::function<Written()>> jobs;
   for (std::size_t i = 0; i < kProblemCount; ++i) {
-    jobs.emplace_back([&in, &progress, &writer, formatters, i] {
-      return write_and_measure(kProblems[i], in,
-                               {.max_bytes = table::kMaxFileBytes,
-                                .progress = &progress[i],
-                                .start_writer = writer,
-                                .formatters = formatters});
+    jobs.emplace_back([&in, &progress, &workers, i] {
+      return write_and_measure(
+          kProblems[i], in,
+          {.max_bytes = table::kMaxFileBytes, .progress = &progress[i], .workers = &workers});
     });
   }
   SideBySide<Written> tables(std::move(jobs), cores);

@@ -397,14 +397,14 @@ TEST_F(AttackTest, AFileSizeLimitIsReportedAndLeavesNoFragment) {
   }
 }
 
-// The same below the program, for a table of many blocks, whether its
-// writes take turns with the formatting or come from a thread of their
-// own: the write that fails is named, and the file is left empty.
+// The same below the program, for a table of many blocks, whether its rows
+// are formatted in turn or by the workers: the write that fails is named,
+// and the file is left empty.
 TEST_F(AttackTest, AFileSizeLimitEmptiesATableOfManyBlocksWhicheverThreadWrites) {
   const fs::path path = work_ / "table.txt";
   constexpr rlim_t kLimit = 1'500'000;  // within the third of the blocks that overlap
   for (const bool overlapped : {false, true}) {
-    SCOPED_TRACE(overlapped ? "by a writer thread" : "in turn");
+    SCOPED_TRACE(overlapped ? "by the workers" : "in turn");
     fs::remove_all(path);
     const pid_t child = fork();
     ASSERT_NE(child, -1);
@@ -413,8 +413,9 @@ TEST_F(AttackTest, AFileSizeLimitEmptiesATableOfManyBlocksWhicheverThreadWrites)
       (void)std::signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{kLimit, kLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+      flow::Workers workers(2);
       table::FileOptions options;
-      if (overlapped) options.start_writer = table::BlockWriter::start_jthread;
+      if (overlapped) options.workers = &workers;
       table::TableFile file(path.string(), "title\n", options);
       for (int n = 0; n < 100000 && file.row(n, n * 1.5, 2.5); ++n) {
       }
@@ -433,10 +434,10 @@ TEST_F(AttackTest, AFileSizeLimitEmptiesATableOfManyBlocksWhicheverThreadWrites)
   }
 }
 
-// A file slower than the formatting, a pipe read slowly: the formatting
-// waits for a block to be written before it fills it again, and the reader
-// gets the table's bytes as they are written in turn.
-TEST_F(AttackTest, ASlowFileGetsEveryBlockWholeFromAWriterThread) {
+// A file slower than the formatting, a pipe read slowly: the points wait
+// for a block to be written before they fill it again, and the reader gets
+// the table's bytes as they are written in turn.
+TEST_F(AttackTest, ASlowFileGetsEveryBlockWholeThroughTheWorkers) {
   const fs::path path = work_ / "table.txt";
   const auto write_table = [&path](const table::FileOptions& options) {
     table::TableFile file(path.string(), "title\n", options);
@@ -460,8 +461,9 @@ TEST_F(AttackTest, ASlowFileGetsEveryBlockWholeFromAWriterThread) {
     }
     close(pipe);
   });
+  flow::Workers workers(3);
   table::FileOptions options;
-  options.start_writer = table::BlockWriter::start_jthread;
+  options.workers = &workers;
   const table::Outcome outcome = write_table(options);
   reader.join();
   EXPECT_EQ(outcome.ending, table::Ending::kComplete);
@@ -1021,16 +1023,18 @@ TEST_F(AttackTest, NoThreadToStartLeavesTheTablesToTheProgramsOwn) {
   }
 }
 
-// The same, below the program: jobs that get no thread run in the caller's,
-// in order, when their results are asked for; what a job throws comes back
-// where its result is taken, whichever thread ran it.
+// The same, below the program: where no thread starts the jobs run in the
+// caller's, in order, when their results are asked for; where fewer start,
+// those take every job.  What a job throws comes back where its result is
+// taken, whichever thread ran it.
 TEST(SideBySideAttack, JobsWithoutAThreadRunInTheCallersInTurn) {
   struct Case {
     unsigned cores;
     int threads_given;  // how many threads may start before the system refuses
     std::size_t run_here;
   };
-  const Case cases[] = {{4, 0, 4}, {4, 1, 3}, {4, 3, 1}, {4, 4, 0}, {1, 0, 4}, {1, 1, 0}};
+  const Case cases[] = {{4, 0, 4}, {4, 1, 0}, {4, 3, 0}, {4, 4, 0},
+                        {2, 0, 4}, {2, 2, 0}, {1, 0, 4}, {1, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.cores) + " cores, " + std::to_string(c.threads_given) +
                  " threads");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -56,6 +57,27 @@ TEST(SideBySide, OnOneCoreTheJobsRunOneAfterAnotherInOrder) {
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_NE(threads[0], std::this_thread::get_id());
   for (const std::thread::id id : threads) EXPECT_EQ(id, threads[0]);
+}
+
+TEST(SideBySide, NeverMoreThreadsThanCores) {
+  // Four jobs on two cores: two threads take them, the results in order.
+  std::mutex mutex;
+  std::vector<std::thread::id> threads;
+  std::vector<std::function<int()>> list;
+  list.reserve(4);
+  for (int i = 0; i < 4; ++i) {
+    list.emplace_back([&, i] {
+      const std::lock_guard<std::mutex> lock(mutex);
+      if (std::find(threads.begin(), threads.end(), std::this_thread::get_id()) == threads.end()) {
+        threads.push_back(std::this_thread::get_id());
+      }
+      return i + 1;
+    });
+  }
+  SideBySide<int> jobs(std::move(list), 2);
+  EXPECT_EQ(jobs.threads(), 2u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(jobs.take(i), static_cast<int>(i + 1));
+  EXPECT_LE(threads.size(), 2u);
 }
 
 TEST(SideBySide, ReadyWaitsNoLongerThanAsked) {

@@ -195,28 +195,13 @@ TEST(RowParser, AgreesWithTheGeneralParserOnDamagedRows) {
       plot::TextAt far_at{};
       std::size_t near_end = 0;
       std::size_t far_end = 0;
-      std::vector<char> near_cells(8);
-      std::vector<char> far_cells(8);
-      std::size_t near_used = 0;
-      std::size_t far_used = 0;
-      const std::size_t near_rows = plot::parse_rows_ahead(
-          bytes.data(), at_the_end, {&near, &near_at, 1, &near_cells, &near_used}, near_end);
-      const std::size_t far_rows = plot::parse_rows_ahead(
-          bytes.data(), bytes.size(), {&far, &far_at, 1, &far_cells, &far_used}, far_end);
+      const std::size_t near_rows =
+          plot::parse_rows_ahead(bytes.data(), at_the_end, {&near, &near_at, 1}, near_end);
+      const std::size_t far_rows =
+          plot::parse_rows_ahead(bytes.data(), bytes.size(), {&far, &far_at, 1}, far_end);
       ASSERT_EQ(far_rows, near_rows) << line;
       ASSERT_EQ(far_end, near_end) << line;
       if (far_rows == 1) {
-        // The cells, as the CSV takes them.
-        std::size_t at = 0;
-        const plot::RowCells cells = plot::cells_at(far_cells.data(), at);
-        EXPECT_EQ(at, far_used);
-        EXPECT_EQ(cells.t, bytes.substr(far_at.t, far_at.t_size));
-        EXPECT_EQ(cells.xy, std::string(";")
-                                .append(bytes, far_at.x, far_at.x_size)
-                                .append(";")
-                                .append(bytes, far_at.y, far_at.y_size));
-        EXPECT_EQ(std::string(near_cells.data(), near_used),
-                  std::string(far_cells.data(), far_used));
         ASSERT_TRUE(same_number(far.t, near.t)) << line;
         ASSERT_TRUE(same_number(far.x, near.x)) << line;
         ASSERT_TRUE(same_number(far.y, near.y)) << line;
@@ -348,9 +333,6 @@ FullReading read_all(Reader& reader) {
     const plot::RowText text = reader.row_text();
     r.texts.push_back(std::string(text.t) + ";" + std::string(text.x) + ";" + std::string(text.y));
     if constexpr (std::is_same_v<Reader, plot::TableCursor>) {
-      // The cells as the CSV takes them: the same numbers.
-      const plot::RowCells& cells = reader.row_cells();
-      EXPECT_EQ(std::string(cells.t) + std::string(cells.xy), r.texts.back());
       // A plain time is its double as the program writes it.
       char written[decimal::kMaxFixed5Length];
       const std::string_view canonical(written,
@@ -373,13 +355,14 @@ std::FILE* file_of(const std::string& bytes) {
   return f;
 }
 
-// Tables of several chunks, with their rows parsed ahead by helpers: every
-// row, its texts and the table's end are what one reader of the stream
-// gives, whatever stands where a chunk is cut (either line end, rows the
-// program does not write, an empty line before a row, lines longer than
-// any row, a table re-saved as UTF-8, a last row cut or without its line
-// end).
-TEST(SharedTable, RowsParsedAheadAreThoseOfOneReader) {
+// Tables of several chunks, with their rows parsed ahead by the workers, in
+// chunks of the usual size and of small ones, or read by the cursor alone:
+// every row, its texts and the table's end are what one reader of the
+// stream gives, whatever stands where a chunk is cut (either line end, rows
+// the program does not write, an empty line before a row, lines longer
+// than any row, a table re-saved as UTF-8, a last row cut or without its
+// line end).
+TEST(TableCursor, RowsParsedAheadAreThoseOfOneReader) {
   const trajectory::Problem& problem = trajectory::problem(4);
   std::mt19937_64 random(21);
   std::uniform_real_distribution<double> value(-10, 60);
@@ -417,31 +400,36 @@ TEST(SharedTable, RowsParsedAheadAreThoseOfOneReader) {
     ASSERT_NE(shared, nullptr);
     plot::TableReader reader(alone, problem.title);
     const FullReading expected = read_all(reader);
-    FullReading got;
-    {
-      plot::SharedTable table(shared, problem.title, 1, 2, true);
-      const std::jthread reading([&table] { table.read(); });
-      const std::jthread helper1([&table] { table.help(); });
-      const std::jthread helper2([&table] { table.help(); });
-      plot::TableCursor cursor(table, true);
-      got = read_all(cursor);
+    flow::Workers workers(2);
+    const plot::ReadPlan plans[] = {{plot::TableReader::kBlockBytes, 4},
+                                    {3 * plot::TableReader::kMinBlockBytes, 4},
+                                    {plot::TableReader::kMinBlockBytes, 0}};
+    for (const plot::ReadPlan& plan : plans) {
+      SCOPED_TRACE(std::to_string(plan.chunk_bytes) + " bytes a chunk, " +
+                   std::to_string(plan.chunks) + " ahead");
+      std::rewind(shared);
+      FullReading got;
+      {
+        plot::TableCursor cursor(shared, problem.title, plan, &workers);
+        got = read_all(cursor);
+      }
+      ASSERT_EQ(got.end, expected.end) << variant;
+      EXPECT_EQ(got.line, expected.line) << variant;
+      if (expected.end == plot::TableReader::Status::kEnd) {
+        EXPECT_EQ(got.bytes, expected.bytes);
+      }
+      ASSERT_EQ(got.rows.size(), expected.rows.size()) << variant;
+      const std::size_t least = variant == 3 ? rows / 5 : variant == 4 ? rows / 3 : rows - 1;
+      EXPECT_GE(got.rows.size(), least) << variant;
+      for (std::size_t i = 0; i < got.rows.size(); ++i) {
+        ASSERT_TRUE(same_number(got.rows[i].t, expected.rows[i].t)) << variant << " " << i;
+        ASSERT_TRUE(same_number(got.rows[i].x, expected.rows[i].x)) << variant << " " << i;
+        ASSERT_TRUE(same_number(got.rows[i].y, expected.rows[i].y)) << variant << " " << i;
+        ASSERT_EQ(got.texts[i], expected.texts[i]) << variant << " " << i;
+      }
     }
     std::fclose(alone);
     std::fclose(shared);
-    ASSERT_EQ(got.end, expected.end) << variant;
-    EXPECT_EQ(got.line, expected.line) << variant;
-    if (expected.end == plot::TableReader::Status::kEnd) {
-      EXPECT_EQ(got.bytes, expected.bytes);
-    }
-    ASSERT_EQ(got.rows.size(), expected.rows.size()) << variant;
-    const std::size_t least = variant == 3 ? rows / 5 : variant == 4 ? rows / 3 : rows - 1;
-    EXPECT_GE(got.rows.size(), least) << variant;
-    for (std::size_t i = 0; i < got.rows.size(); ++i) {
-      ASSERT_TRUE(same_number(got.rows[i].t, expected.rows[i].t)) << variant << " " << i;
-      ASSERT_TRUE(same_number(got.rows[i].x, expected.rows[i].x)) << variant << " " << i;
-      ASSERT_TRUE(same_number(got.rows[i].y, expected.rows[i].y)) << variant << " " << i;
-      ASSERT_EQ(got.texts[i], expected.texts[i]) << variant << " " << i;
-    }
   }
 }
 
@@ -547,12 +535,12 @@ TEST(RunReading, SameAsEachTableReadByItself) {
   ASSERT_EQ(plot::write_csv(reference_csv, runs).write.failure, plot::WriteFailure::kNone);
   const std::string expected_csv = test_support::read_file(reference_csv);
 
-  // Threads as the system gives them; each one late by a random while; and
-  // none after the third (the tables are then read in turn).
+  // Threads as the system gives them; each one late by a random while; none
+  // after the third; and none at all (the tables are then read in turn).
   std::mt19937 random(15);
   int started = 0;
-  const std::vector<plot::StartThread> starts = {
-      {},
+  const std::vector<flow::StartThread> starts = {
+      flow::start_jthread,
       [&random](std::function<void()> body) {
         const auto delay = std::chrono::microseconds(random() % 3000);
         return std::jthread([delay, body = std::move(body)] {
@@ -565,14 +553,16 @@ TEST(RunReading, SameAsEachTableReadByItself) {
           throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         return std::jthread(std::move(body));
       },
+      {},
   };
   for (std::size_t s = 0; s < starts.size(); ++s) {
     for (const bool with_csv : {false, true}) {
       const fs::path csv_path = dir / ("run" + std::to_string(s) + ".csv");
       std::optional<plot::CsvDraft> csv;
       if (with_csv) csv.emplace(csv_path, runs);
+      flow::Workers workers(6, starts[s]);
       const std::vector<plot::RunReading> readings =
-          plot::read_runs(runs, pair, csv ? &*csv : nullptr, starts[s]);
+          plot::read_runs(runs, pair, csv ? &*csv : nullptr, workers);
       ASSERT_EQ(readings.size(), runs.size());
       for (std::size_t r = 0; r < runs.size(); ++r) {
         for (std::size_t i = 0; i < trajectory::kProblemCount; ++i) {

@@ -282,16 +282,15 @@ TEST_F(TableFileTest, FailuresNameTheOperationAndTheSystemsReason) {
   }
 }
 
-// The ways a table may be written: in turn by the thread that formats; by
-// a writer thread of its own while the next block is formatted; by two
-// threads that format the rows and write them while the table's own thread
-// hands them the points; and in turn again where those threads cannot
-// start, for want of a thread or of memory.
+// The ways a table may be written: in turn by the thread that computes;
+// through the workers, which format blocks of rows while the table's own
+// thread hands them the points and writes the blocks in order; and through
+// a pool whose threads cannot start, for want of a thread or of memory, or
+// that has none, where the table's own thread does the workers' part.
 struct Way {
   const char* name;
-  table::BlockWriter::StartThread start;
-  std::size_t formatters = 0;
-  int starts = 0;  // the threads it asks for, once the table outgrows a block
+  std::function<std::unique_ptr<flow::Workers>()> workers;  // empty: none
+  int starts = 0;  // the most threads it asks for, once the table outgrows its buffer
 };
 
 std::vector<Way> ways_of_writing(int& starts) {
@@ -305,22 +304,25 @@ std::vector<Way> ways_of_writing(int& starts) {
     ++starts;
     return std::jthread(std::move(body));
   };
+  auto pool = [](std::size_t threads, flow::StartThread start) {
+    return [threads, start] { return std::make_unique<flow::Workers>(threads, start); };
+  };
   const std::system_error no_thread(
       std::make_error_code(std::errc::resource_unavailable_try_again));
   return {
-      {"in turn", {}, 0, 0},
-      {"by a writer thread", starting, 0, 1},
-      {"no thread to start", refusing(no_thread), 0, 1},
-      {"no memory for a thread", refusing(std::bad_alloc()), 0, 1},
-      {"by two formatters", starting, 2, 2},
-      {"no formatter to start", refusing(no_thread), 2, 1},
+      {"in turn", {}, 0},
+      {"by one worker", pool(1, starting), 1},
+      {"by three workers", pool(3, starting), 3},
+      {"no thread to start", pool(3, refusing(no_thread)), 1},
+      {"no memory for a thread", pool(3, refusing(std::bad_alloc())), 1},
+      {"a pool of no threads", pool(0, starting), 0},
   };
 }
 
 // Whichever way, the file has the same bytes, the outcome the same counts
 // and the progress counters end at the file's size: for tables of many
 // blocks and of one, whole and cut at the size limit.  Only a table that
-// outgrows its first block asks for a thread.
+// outgrows its first buffer, far from its limit, asks for a thread.
 TEST_F(TableFileTest, EveryWayOfWritingGivesTheSameFileOutcomeAndProgress) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> value(-2000, 2000);
@@ -337,8 +339,10 @@ TEST_F(TableFileTest, EveryWayOfWritingGivesTheSameFileOutcomeAndProgress) {
   };
   const Table tables[] = {
       {"many blocks", &many, table::kMaxFileBytes, true},
-      {"many blocks, cut", &many, 2'700'001, true},
-      // Cut where the formatters have long been at work.
+      // Cut so soon that one more block of the longest rows could pass the
+      // limit: formatted by the table's own thread to the end.
+      {"many blocks, cut", &many, 2'700'001, false},
+      // Cut where the workers have long been at work.
       {"many blocks, cut late", &many, 12'000'001, true},
       {"one block", &few, table::kMaxFileBytes, false},
   };
@@ -363,9 +367,9 @@ TEST_F(TableFileTest, EveryWayOfWritingGivesTheSameFileOutcomeAndProgress) {
       starts = 0;
       table::Progress progress;
       table::Outcome outcome;
+      const std::unique_ptr<flow::Workers> workers = way.workers ? way.workers() : nullptr;
       {
-        table::TableFile file(path_.string(), "title\n",
-                              {t.limit, &progress, way.start, way.formatters});
+        table::TableFile file(path_.string(), "title\n", {t.limit, &progress, workers.get()});
         for (const auto& p : *t.points) {
           if (!file.row(p[0], p[1], p[2])) break;
         }
@@ -379,7 +383,10 @@ TEST_F(TableFileTest, EveryWayOfWritingGivesTheSameFileOutcomeAndProgress) {
       EXPECT_EQ(progress.rows.load(), rows);
       EXPECT_EQ(progress.bytes.load(), outcome.bytes);
       EXPECT_TRUE(progress.done.load());
-      EXPECT_EQ(starts, t.asks_for_thread ? way.starts : 0);
+      EXPECT_LE(starts, t.asks_for_thread ? way.starts : 0);
+      if (t.asks_for_thread && way.starts > 0) {
+        EXPECT_GT(starts, 0);
+      }
     }
   }
 }
@@ -396,8 +403,9 @@ TEST_F(TableFileTest, AWriteThatFailsIsNamedWhicheverWayTheTableIsWritten) {
   for (const Way& way : ways_of_writing(starts)) {
     SCOPED_TRACE(way.name);
     table::Progress progress;
+    const std::unique_ptr<flow::Workers> workers = way.workers ? way.workers() : nullptr;
     table::TableFile file(path_.string(), "title\n",
-                          {table::kMaxFileBytes, &progress, way.start, way.formatters});
+                          {table::kMaxFileBytes, &progress, workers.get()});
     std::uint64_t accepted = 0;
     while (accepted < points.size() && file.row(1, 1, 1)) ++accepted;
     EXPECT_LT(accepted, points.size()) << "the rows went on after the write failed";
@@ -440,8 +448,9 @@ TEST_F(TableFileTest, AWriteThatFailsLateLeavesTheFileEmptyWhicheverWay) {
       rlimit limited = before;
       limited.rlim_cur = kLimit;
       ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+      const std::unique_ptr<flow::Workers> workers = way.workers ? way.workers() : nullptr;
       table::TableFile file(path_.string(), "title\n",
-                            {table::kMaxFileBytes, &progress, way.start, way.formatters});
+                            {table::kMaxFileBytes, &progress, workers.get()});
       while (accepted < points.size() &&
              file.row(points[accepted][0], points[accepted][1], points[accepted][2])) {
         ++accepted;

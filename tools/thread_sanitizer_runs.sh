@@ -73,7 +73,7 @@ fi
 rm -rf "${work:?}/plot"
 
 if ! "$build/tests/unit_tests" --gtest_brief=1 \
-  --gtest_filter='TableFile*:SideBySide*:SharedTable*:RunReading*' \
+  --gtest_filter='TableFile*:SideBySide*:TableCursor*:RunReading*:Workers*:Pipeline*' \
   >"$work/unit" 2>&1; then
   cat "$work/unit" >&2
   failed=1

@@ -1,13 +1,17 @@
-// A few independent jobs run side by side, one thread each, or one after
-// another in a single thread when the machine has a single core; their
-// results are handed back in the jobs' order, each as soon as it is there.
+// A few independent jobs run side by side, on as many threads as there are
+// cores for them (one thread each where there are enough, else each thread
+// takes the next job when done with its last; one thread on a single core);
+// their results are handed back in the jobs' order, each as soon as it is
+// there.
 //
-// Where the system gives no more threads (a process limit, or no memory for
-// one), the jobs left without one run in turn in the caller's thread, each
-// when its result is asked for.  A job that throws hands its exception to whoever takes its
-// result.
+// Where the system gives no thread at all (a process limit, or no memory
+// for one), the jobs run in turn in the caller's thread, each when its
+// result is asked for; where it gives fewer, those take every job.  A job that throws hands its
+// exception to whoever takes its result.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -33,22 +37,17 @@ class SideBySide {
       results_.push_back(tasks_.back().get_future());
     }
     // The tasks stay where they are from here on: the threads run them there.
-    threads_.reserve(tasks_.size());
+    const std::size_t threads = cores <= 1 ? 1 : std::min<std::size_t>(cores, tasks_.size());
+    threads_.reserve(threads);
     try {
-      if (cores <= 1) {
+      for (std::size_t i = 0; i < threads; ++i) {
         threads_.push_back(start([this] {
-          // cppcheck-suppress constVariable ; running a task changes it
-          for (auto& task : tasks_) task();
+          for (std::size_t n = next_++; n < tasks_.size(); n = next_++) tasks_[n]();
         }));
-        first_unstarted_ = tasks_.size();
-      } else {
-        for (std::size_t i = 0; i < tasks_.size(); ++i) {
-          threads_.push_back(start([task = &tasks_[i]] { (*task)(); }));
-          first_unstarted_ = i + 1;
-        }
       }
     } catch (const std::system_error&) {
-      // No thread for the rest: they run here, in turn, when asked for.
+      // No thread for the rest: those started take every job, or, where
+      // none did, they run here, in turn, when asked for.
     } catch (const std::bad_alloc&) {
       // Nor memory for one: the same.
     }
@@ -76,8 +75,11 @@ class SideBySide {
 
   [[nodiscard]] std::size_t size() const { return results_.size(); }
 
-  // How many jobs got no thread of their own and run in the caller's.
-  [[nodiscard]] std::size_t run_here() const { return tasks_.size() - first_unstarted_; }
+  // How many jobs run in the caller's thread: all where no thread started.
+  [[nodiscard]] std::size_t run_here() const { return threads_.empty() ? tasks_.size() : 0; }
+
+  // The threads that run the jobs.
+  [[nodiscard]] std::size_t threads() const { return threads_.size(); }
 
  private:
   static std::jthread start_jthread(std::function<void()> body) {
@@ -85,12 +87,12 @@ class SideBySide {
   }
 
   void run_here_up_to(std::size_t i) {
-    while (first_unstarted_ + ran_here_ <= i) tasks_[first_unstarted_ + ran_here_++]();
+    if (!threads_.empty()) return;
+    while (next_ <= i) tasks_[next_++]();
   }
 
   std::vector<std::packaged_task<Result()>> tasks_;
   std::vector<std::future<Result>> results_;
-  std::size_t first_unstarted_ = 0;    // the jobs from here on have no thread
-  std::size_t ran_here_ = 0;           // of those, how many have run
+  std::atomic<std::size_t> next_{0};   // the next job to start
   std::vector<std::jthread> threads_;  // declared last: joined first
 };

@@ -2,9 +2,12 @@
 // row as it comes, within a size limit, and says at the end how the table
 // ended and, when the system refused it, which operation failed and why.
 //
-// Rows are formatted straight into a large buffer that goes to the file in
-// big writes, by a thread of its own while the next buffer is formatted
-// (block_writer.h); nothing grows with the number of rows.
+// Rows are formatted straight into a buffer that goes to the file in big
+// writes.  Given the run's workers, a table that outgrows its first buffer
+// goes through an ordered pipeline instead (flow/pipeline.h): the caller
+// only stores the points, blocks of them are formatted by the workers, and
+// the caller writes the blocks' rows in their order.  Nothing grows with
+// the number of rows, and the bytes are the same either way.
 #pragma once
 
 #include <atomic>
@@ -15,8 +18,9 @@
 #include <string>
 #include <string_view>
 
-#include "block_writer.h"
-#include "row_formatters.h"
+#include <vector>
+
+#include "pipeline.h"
 #include "table_format.h"
 
 namespace table {
@@ -51,17 +55,15 @@ struct Progress {
 struct FileOptions {
   std::uint64_t max_bytes = kMaxFileBytes;
   Progress* progress = nullptr;  // not owned; may be null
-  // Starts the thread that writes the file while the rows are formatted,
-  // once the table needs more than one block (BlockWriter::start_jthread,
-  // say).  Empty, or where it starts none: the rows are formatted and
-  // written in turn, by the caller.  The bytes are the same either way.
-  BlockWriter::StartThread start_writer = {};
-  // With start_writer: this many threads format the rows and write them,
-  // while the caller's thread only hands over the points, in place of the
-  // one writer thread (row_formatters.h).  Near the size limit, and where
-  // no thread starts, the rows are formatted by the caller again.  The
+  // The run's workers, which format a long table's rows while the caller
+  // computes the points (null, or none started: the caller formats them).
+  // Near the size limit the rows are formatted by the caller again.  The
   // bytes are the same either way.
-  std::size_t formatters = 0;
+  flow::Workers* workers = nullptr;
+};
+
+struct Point {
+  double t, x, y;
 };
 
 class TableFile {
@@ -87,7 +89,7 @@ class TableFile {
   bool row(double t, double x, double y) {
     if (points_free_ == 0 && (formatting_ || free_ < kMaxRowLength) && !make_room()) return false;
     if (points_free_ != 0) {
-      // The formatters' block: the point alone, formatted by them.
+      // The workers' block: the point alone, formatted by them.
       *points_++ = {t, x, y};
       --points_free_;
       return true;
@@ -109,20 +111,39 @@ class TableFile {
   Outcome close();
 
  private:
+  // A block of points on its way: formatted by a worker (as far as its
+  // text holds rows of any length), then written by the caller.
+  struct Block {
+    std::vector<Point> points;
+    std::size_t count = 0;
+    std::vector<char> text;
+    std::size_t text_size = 0;
+    std::size_t formatted = 0;  // the points whose rows the text holds
+  };
+  static void format(Block& block, std::size_t from);
+
   void write_title();
-  // Sends the buffer on its way; `last` waits until it is in the file.
+  // Writes the buffer out; false once the file failed or is full.  The
+  // first, unless `last`, hands the rows on to the workers from there on.
   bool drain(bool last = false);
-  // Room for the next row: the buffer drained, or the formatters' next
-  // block of points.
+  // Room for the next row: the buffer drained, or the next block of points.
   bool make_room();
-  // Hands the block of points over and opens the next, unless the size
-  // limit could be reached within it: then the formatters end, and the
-  // rows are formatted here again.
+  // Sends the block being filled on its way and opens the next, unless the
+  // size limit could be reached within it: then the blocks on their way
+  // are written, and the rows are formatted here again.
   bool next_points();
-  // Hands the points of the block being filled to the formatters; false
-  // once a write has failed.
-  bool hand_over_points();
-  // Ends the formatters: the counts are the file's own again.
+  // The workers' sink: writes a block's rows, in the order of the blocks,
+  // formatting those its text could not hold; false once a write has failed.
+  bool write_block(Block& block);
+  // Writes `size` bytes holding `rows` rows, `file_bytes` in the file;
+  // false when the system refuses them (or refused one before): the
+  // failure waits for take_write_failure().
+  bool write(const char* bytes, std::size_t size, std::uint64_t rows, std::uint64_t file_bytes);
+  // The file failed with the write that failed.
+  void take_write_failure();
+  // Sends the block being filled, if any, on its way.
+  void hand_over_block();
+  // Writes every block on its way: the counts are the file's own again.
   bool stop_formatting();
   void fail(Operation operation, int error_number);
 
@@ -136,17 +157,29 @@ class TableFile {
   int error_number_ = 0;
   std::uint64_t max_bytes_;
   Progress* progress_;
-  std::uint64_t written_ = 0;  // bytes of the file, the buffer's included
+  std::uint64_t written_ = 0;  // bytes of the file, the buffer's and the blocks' included
   std::uint64_t rows_ = 0;
+  // Of those, in the file: written by the blocks' sink while the caller
+  // reads them.
+  std::atomic<std::uint64_t> in_file_rows_{0};
+  std::atomic<std::uint64_t> in_file_bytes_{0};
+  struct WriteFailure {
+    std::uint64_t rows = 0;  // accepted when it failed, that write's included
+    std::uint64_t bytes = 0;
+    int error_number = 0;
+  };
+  std::atomic<bool> write_failed_{false};
+  WriteFailure write_failure_;  // the writer's until the pipeline has ended
   std::uint64_t line_end_extra_;
-  BlockWriter::StartThread start_writer_;
-  bool writer_tried_ = false;
-  BlockWriter blocks_;
+  flow::Workers* workers_;
+  bool drained_once_ = false;
+  std::vector<char> buffer_;
   char* next_ = nullptr;
   std::size_t free_ = 0;
-  std::unique_ptr<RowFormatters> formatters_;  // null: the rows are formatted here
-  bool formatting_ = false;                    // the formatters take the points
-  Point* points_ = nullptr;                    // the next point of their block
+  std::unique_ptr<flow::Pipeline<Block>> blocks_;  // null: the rows are formatted here
+  bool formatting_ = false;                        // the workers take the points
+  Block* block_ = nullptr;                         // the block being filled
+  Point* points_ = nullptr;                        // its next point
   std::size_t points_free_ = 0;
 };
 

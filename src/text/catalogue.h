@@ -276,6 +276,11 @@ inline constexpr Text kNeedsValue =
 inline constexpr Text kNoRows =
     "Ошибка: в файле {file} только заголовок таблицы, строк в нём нет\n";
 
+// trajectory-plot could not go on (no memory left): nothing was replaced.
+inline constexpr Text kPlotStopped =
+    "Ошибка: trajectory-plot остановлен: {reason}. Рисунок и файл CSV не записаны (прежние "
+    "остаются как были).\n";
+
 // An output that would take the place of a table or of the other output.
 inline constexpr Text kPictureOutput = "рисунок";
 inline constexpr Text kCsvOutput = "файл CSV";
