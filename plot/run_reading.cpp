@@ -20,6 +20,11 @@ namespace fs = std::filesystem;
 using trajectory::kProblemCount;
 using trajectory::kProblems;
 
+// The threads from which the Verlet deviation reads its tables apart from
+// their curves: where the consumers of a pair, not the parsing, would set
+// the pace.
+constexpr std::size_t kThreadsForDeviationApart = 8;
+
 std::size_t problem_index(const trajectory::Problem* problem) {
   return static_cast<std::size_t>(problem - kProblems.data());
 }
@@ -78,9 +83,13 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
   const std::size_t verlet = pair ? problem_index(pair->verlet) : kProblemCount;
   const std::size_t exact = pair ? problem_index(pair->exact) : kProblemCount;
 
+  // With cores to spare, the Verlet deviation reads its two tables once
+  // more beside their curves, which then go side by side; with few, the
+  // tables of a pair are read once for all three.
+  const std::size_t threads = workers.capacity() + 1;
+  const bool deviation_apart = threads >= kThreadsForDeviationApart;
   // The tables read at once: two for each thread at the most (a pair), and
   // every table of the CSV besides.
-  const std::size_t threads = workers.capacity() + 1;
   const std::size_t tables = runs.size() * kProblemCount;
   const std::size_t at_once =
       std::min(tables, 2 * threads) + (csv != nullptr ? tables : std::size_t{0});
@@ -93,7 +102,16 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
     RunReading& reading = readings[r];
     const CsvRun& run = runs[r];
     const bool paired = pair && verlet < run.tables.size() && exact < run.tables.size();
-    if (paired) {
+    if (paired && deviation_apart) {
+      jobs.emplace_back([&reading, &run, &workers, pair, plan, verlet, exact] {
+        const OpenTable a(run.tables[verlet]);
+        const OpenTable b(run.tables[exact]);
+        if (a.file() == nullptr || b.file() == nullptr) return;
+        TableCursor va(a.file(), kProblems[verlet].title, plan_for_file(plan, a.size()), &workers);
+        TableCursor ex(b.file(), kProblems[exact].title, plan_for_file(plan, b.size()), &workers);
+        reading.deviation = verlet_deviation(va, ex, &reading.grids_differ);
+      });
+    } else if (paired) {
       jobs.emplace_back([&reading, &run, plan, &workers, verlet, exact] {
         const OpenTable a(run.tables[verlet]);
         const OpenTable b(run.tables[exact]);
@@ -113,7 +131,7 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
       });
     }
     for (std::size_t i = 0; i < kProblemCount; ++i) {
-      if (paired && (i == verlet || i == exact)) continue;
+      if (paired && !deviation_apart && (i == verlet || i == exact)) continue;
       jobs.emplace_back([&reading, &run, plan, &workers, i] {
         reading.tables[i] = read_table(run, i, plan, workers);
       });

@@ -167,6 +167,14 @@ std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
   return result;
 }
 
+std::optional<Deviation> verlet_deviation(TableCursor& verlet, TableCursor& exact,
+                                          bool* grids_differ) {
+  std::optional<Deviation> result = deviation_of(verlet, exact, grids_differ);
+  verlet.leave();
+  exact.leave();
+  return result;
+}
+
 namespace {
 
 // A cursor whose rows go to a curve as they are read.

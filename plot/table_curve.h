@@ -70,6 +70,10 @@ std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
                                           bool* grids_differ = nullptr);
 
 class TableCursor;
+// The deviation from cursors of the two tables; both are left when it is
+// known.
+std::optional<Deviation> verlet_deviation(TableCursor& verlet, TableCursor& exact,
+                                          bool* grids_differ = nullptr);
 // The curve of the table a cursor reads, to its end; the cursor is left.
 CurveReading read_curve(TableCursor& cursor);
 

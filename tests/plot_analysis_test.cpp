@@ -19,10 +19,12 @@
 #include "flight_text.h"
 #include "number_text.h"
 #include "plot_options.h"
+#include "run_reading.h"
 #include "svg_chart.h"
 #include "table_curve.h"
 #include "test_support.h"
 #include "trajectory_problems.h"
+#include "workers.h"
 
 namespace {
 
@@ -353,6 +355,9 @@ TEST(VerletDeviation, LargestDistanceOnTheSharedGrid) {
       plot::verlet_deviation(pair, kFixtures + "/normal/problem2.txt", "/nonexistent").has_value());
 }
 
+// Written by itself, and beside the picture from the same reading through
+// the workers: the same spreadsheet-ready file, each number copied from
+// the row as the table prints it.
 TEST(Csv, SpreadsheetReadyAndTheNumbersAsTheTablesPrintThem) {
   const fs::path dir = test_support::make_work_dir("plot_analysis_test_");
   const fs::path out = dir / "tables.csv";
@@ -360,26 +365,37 @@ TEST(Csv, SpreadsheetReadyAndTheNumbersAsTheTablesPrintThem) {
   for (const trajectory::Problem& p : trajectory::kProblems) {
     run.tables.emplace_back(kFixtures + "/normal/" + std::string(p.file_name));
   }
-  const plot::CsvResult result = plot::write_csv(out, {run});
-  ASSERT_EQ(result.write.failure, plot::WriteFailure::kNone);
-  const std::string csv = read_file(out);
+  for (const bool beside_the_picture : {false, true}) {
+    SCOPED_TRACE(beside_the_picture ? "beside the picture" : "by itself");
+    plot::CsvResult result;
+    if (beside_the_picture) {
+      flow::Workers workers(4);
+      plot::CsvDraft draft(out, {run});
+      (void)plot::read_runs({run}, trajectory::verlet_pair(), &draft, workers);
+      result = draft.finish();
+    } else {
+      result = plot::write_csv(out, {run});
+    }
+    ASSERT_EQ(result.write.failure, plot::WriteFailure::kNone);
+    const std::string csv = read_file(out);
+    EXPECT_EQ(result.lines, 1u + 29u);  // the header and the longest table's rows
+    EXPECT_EQ(csv.rfind("\xEF\xBB\xBFt, с;x1, м;y1, м;x2, м;y2, м;x3, м;y3, м;x4, м;y4, м\r\n", 0),
+              0u);
+    // The rows at t = 0,1 of the four tables, side by side.
+    EXPECT_NE(csv.find("\r\n0,10000;1,41421;1,36518;1,40007;1,30200;1,40717;1,35830;1,38593;"
+                       "1,28786\r\n"),
+              std::string::npos);
+    // Problems 2 and 4 have ended by t = 2,7, problem 3 by 2,8: empty fields.
+    EXPECT_NE(csv.find("\r\n2,70000;38,18377;2,43853;;;33,46319;0,72909;;\r\n"
+                       "2,80000;39,59798;1,15591;;;;;;\r\n"),
+              std::string::npos)
+        << csv.substr(csv.size() - 300);
+    EXPECT_EQ(csv.find('\n', csv.size() - 2), csv.size() - 1);
+    std::size_t lines = 0;
+    for (const char c : csv) lines += c == '\n';
+    EXPECT_EQ(lines, result.lines);
+  }
   fs::remove_all(dir);
-  EXPECT_EQ(result.lines, 1u + 29u);  // the header and the longest table's rows
-  EXPECT_EQ(csv.rfind("\xEF\xBB\xBFt, с;x1, м;y1, м;x2, м;y2, м;x3, м;y3, м;x4, м;y4, м\r\n", 0),
-            0u);
-  // The rows at t = 0,1 of the four tables, side by side.
-  EXPECT_NE(csv.find("\r\n0,10000;1,41421;1,36518;1,40007;1,30200;1,40717;1,35830;1,38593;"
-                     "1,28786\r\n"),
-            std::string::npos);
-  // Problems 2 and 4 have ended by t = 2,7, problem 3 by 2,8: empty fields.
-  EXPECT_NE(csv.find("\r\n2,70000;38,18377;2,43853;;;33,46319;0,72909;;\r\n"
-                     "2,80000;39,59798;1,15591;;;;;;\r\n"),
-            std::string::npos)
-      << csv.substr(csv.size() - 300);
-  EXPECT_EQ(csv.find('\n', csv.size() - 2), csv.size() - 1);
-  std::size_t lines = 0;
-  for (const char c : csv) lines += c == '\n';
-  EXPECT_EQ(lines, result.lines);
 }
 
 TEST(PlotOptions, WhatTheCommandLineAsks) {
