@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The programs' threads under ThreadSanitizer, where they meet: the table
-# file's writer threads and the tables' side by side; trajectory-plot's
-# reading threads with their helpers and cursors.  Built in build/tsan;
-# run on a normal run whose tables outgrow a block each, on the table cut at
-# 1 GiB and on a table whose file is a full disk; trajectory-plot on tables
-# of several chunks each, with the CSV; then the unit tests that write
-# tables by a writer thread whatever the cores, and those that read tables
-# by threads.  Fails on any report
-# of the sanitizer and on a run that ends otherwise than it should.
+# The programs' threads under ThreadSanitizer, where they meet: the run's
+# workers and the ordered pipeline through which trajectory's tables are
+# formatted and written and trajectory-plot's are read and parsed, and the
+# tables' own threads side by side.  Built in build/tsan; run on a normal
+# run whose tables outgrow their first buffer, on the table cut at 1 GiB
+# and on a table whose file is a full disk; trajectory-plot on tables of
+# several chunks each, with the CSV; then the unit tests of the workers, of
+# the pipeline, and of the tables written and read through them whatever
+# the cores.  Fails on any report of the sanitizer and on a run that ends
+# otherwise than it should.
 #
 #   tools/thread_sanitizer_runs.sh
 set -euo pipefail
@@ -51,7 +52,7 @@ run() {
 }
 
 if [ "$(nproc)" -le 4 ]; then
-  echo "$(nproc) cores: the program starts no writer threads here; the unit tests do"
+  echo "$(nproc) cores: the program starts no workers here; the unit tests do"
 fi
 run normal 0 "1 20 45 0,1 0,01 0,00001"
 run cut-at-1-GiB 2 "1 10 45 -1000 0,01 1"
@@ -78,6 +79,6 @@ if ! "$build/tests/unit_tests" --gtest_brief=1 \
   cat "$work/unit" >&2
   failed=1
 else
-  echo "unit tests of the writer and reading threads: clean"
+  echo "unit tests of the workers, the pipeline and the tables through them: clean"
 fi
 exit "$failed"

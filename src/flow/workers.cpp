@@ -26,14 +26,14 @@ std::size_t Workers::started() {
 }
 
 void Workers::grow() {
-  if (idle_ > 0 || threads_.size() >= capacity_) return;
+  if (idle_ > 0 || threads_.size() >= capacity()) return;
   try {
-    threads_.reserve(capacity_);
+    threads_.reserve(capacity());
     threads_.push_back(start_([this] { serve(); }));
   } catch (const std::system_error&) {
-    capacity_ = threads_.size();  // the system gives no more: these do
+    capacity_.store(threads_.size());  // the system gives no more: these do
   } catch (const std::bad_alloc&) {
-    capacity_ = threads_.size();
+    capacity_.store(threads_.size());
   }
 }
 
@@ -48,7 +48,7 @@ bool Workers::take(std::function<void()>& task) {
 void Workers::post(std::function<void()> step) {
   {
     const std::lock_guard lock(mutex_);
-    if (capacity_ == 0 || stopping_) return;  // its owner does it
+    if (capacity() == 0 || stopping_) return;  // its owner does it
     steps_.push_back(std::move(step));
     grow();
   }

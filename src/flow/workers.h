@@ -10,6 +10,7 @@
 // waits for it: a pipeline's caller, or run_jobs()'s.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -48,7 +49,7 @@ class Workers {
   void run_jobs(std::vector<std::function<void()>> jobs);
 
   // The most threads it may start, and how many it has.
-  [[nodiscard]] std::size_t capacity() const { return capacity_; }
+  [[nodiscard]] std::size_t capacity() const { return capacity_.load(std::memory_order_relaxed); }
   [[nodiscard]] std::size_t started();
 
  private:
@@ -59,7 +60,7 @@ class Workers {
   // Takes the next step, else the next job (locked); false when none waits.
   bool take(std::function<void()>& task);
 
-  std::size_t capacity_;
+  std::atomic<std::size_t> capacity_;  // lowered where the system gives no more
   StartThread start_;
   std::mutex mutex_;
   std::condition_variable changed_;
