@@ -2,8 +2,9 @@
 # Builds the packages and checks them: the .deb's contents and dependencies
 # (dpkg-deb), its unpacked program run on the README's example against the
 # expected tables, the .tar.gz's contents and, where the Windows cross build
-# is available, the .zip's: both programs, the README, the students' Russian
-# readme (UTF-8 with a byte-order mark, CR LF) and the example picture.
+# is available, the .zip's: both programs, the README, the licence, the
+# students' Russian readme (UTF-8 with a byte-order mark, CR LF) and the
+# example picture.
 #
 #   tools/check_packages.sh
 set -euo pipefail
@@ -32,7 +33,7 @@ cpack --preset release >/dev/null
 
 deb=$(ls build/release/packages/*.deb)
 contains "$(dpkg-deb -c "$deb")" ' ./usr/bin/trajectory$' ' ./usr/bin/trajectory-plot$' \
-  ' ./usr/share/doc/trajectory/README.md$'
+  ' ./usr/share/doc/trajectory/README.md$' ' ./usr/share/doc/trajectory/LICENSE$'
 contains "$(dpkg-deb -f "$deb" Depends)" 'libc6' 'libstdc++6'
 echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version)," \
   "depends on $(dpkg-deb -f "$deb" Depends)"
@@ -51,7 +52,8 @@ done
   fail "the packaged trajectory-plot did not draw the tables"
 
 tgz=$(ls build/release/packages/*.tar.gz)
-contains "$(tar tzf "$tgz")" '/bin/trajectory$' '/bin/trajectory-plot$' '/README.md$'
+contains "$(tar tzf "$tgz")" '/bin/trajectory$' '/bin/trajectory-plot$' '/README.md$' \
+  '/LICENSE$'
 echo "$(basename "$tgz"): $(tar tzf "$tgz" | grep -c -v '/$') files"
 
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
@@ -63,7 +65,7 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   listing=$(PYTHONIOENCODING=utf-8 python3 -c \
     'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$zip")
   contains "$listing" '^[^/]*/trajectory\.exe$' '^[^/]*/trajectory-plot\.exe$' \
-    '^[^/]*/README\.md$' '^[^/]*/ПРОЧТИ\.txt$' '^[^/]*/trajectories\.png$'
+    '^[^/]*/README\.md$' '^[^/]*/LICENSE$' '^[^/]*/ПРОЧТИ\.txt$' '^[^/]*/trajectories\.png$'
   # The students' readme as Notepad shows it on any Windows: UTF-8 with a
   # byte-order mark, CR LF line ends, its name flagged as UTF-8 in the zip.
   readme_problems=$(PYTHONIOENCODING=utf-8 python3 - "$zip" <<'PYTHON'
