@@ -243,6 +243,28 @@ if [ -n "$limit_v_500" ] && [ "$max_folders" -ge 500 ]; then
   echo "* under ulimit -v $limit_v_500 (--limit-v-500)"
 fi
 
+# Memory the system refuses: 100 folders with the CSV under a virtual
+# memory limit below what the threads' stacks and the reading's buffers
+# take.  trajectory-plot either makes do or says in Russian that memory ran
+# out (status 1); never an abort, and nothing hidden is left beside the CSV.
+oom_dirs=()
+for ((i = 0; i < 100 && i < max_folders; i++)); do oom_dirs+=("$work/small/f$i"); done
+oom_limits=(30000 400000)
+oom_results=()
+for limit in "${oom_limits[@]}"; do
+  rm -rf "$work/oom" && mkdir "$work/oom"
+  m_limit_v=$limit
+  measure "$work/oom.log" "$plotter" -o "$work/oom/picture.svg" --csv "$work/oom/tables.csv" \
+    "${oom_dirs[@]}"
+  m_limit_v=
+  left=$(find "$work/oom" -name '.*' | wc -l)
+  said=0
+  grep -q 'не хватило памяти' "$work/oom.log" && said=1
+  printf 'under ulimit -v %s: status %s, %s hidden file(s) left, out of memory said: %s\n' \
+    "$limit" "$m_status" "$left" "$([ "$said" -eq 1 ] && echo yes || echo no)"
+  oom_results+=("$limit $m_status $left $said")
+done
+
 echo
 failed=0
 verdict() { # OK(0/1) TEXT
@@ -262,6 +284,15 @@ verdict "$([ "$t_rss" -le $((24 * 1024)) ] && echo 1 || echo 0)" \
   "trajectory, large tables: peak RSS $t_rss KiB <= $((24 * 1024)) KiB (24 MiB)"
 verdict "$([ "$t_threads" -le "$thread_bound" ] && echo 1 || echo 0)" \
   "trajectory, large tables: peak threads $t_threads <= $thread_bound (nproc + 1)"
+
+for r in "${oom_results[@]}"; do
+  read -r limit status left said <<<"$r"
+  ok=0
+  if [ "$left" -eq 0 ] && { [ "$status" -eq 0 ] || { [ "$status" -eq 1 ] && [ "$said" -eq 1 ]; }; }; then
+    ok=1
+  fi
+  verdict "$ok" "trajectory-plot under ulimit -v $limit: status $status (0, or 1 saying memory ran out), $left hidden file(s) left"
+done
 
 if [ "$failed" -ne 0 ] && [ "$report_only" -eq 0 ]; then
   exit 1
