@@ -84,15 +84,16 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
   const std::size_t exact = pair ? problem_index(pair->exact) : kProblemCount;
 
   // With cores to spare, the Verlet deviation reads its two tables once
-  // more beside their curves, which then go side by side; with few, the
-  // tables of a pair are read once for all three.
+  // more, apart from their curves, so that every job does one consumer's
+  // work; with few, the tables of a pair are read once for all three.
   const std::size_t threads = workers.capacity() + 1;
   const bool deviation_apart = threads >= kThreadsForDeviationApart;
   // The tables read at once: two for each thread at the most (a pair), and
   // every table of the CSV besides.
   const std::size_t tables = runs.size() * kProblemCount;
+  const std::size_t reads = tables + (deviation_apart && pair ? 2 * runs.size() : 0);
   const std::size_t at_once =
-      std::min(tables, 2 * threads) + (csv != nullptr ? tables : std::size_t{0});
+      std::min(reads, 2 * threads) + (csv != nullptr ? tables : std::size_t{0});
   const ReadPlan plan = plan_reading(at_once);
 
   std::vector<std::function<void()>> jobs;
@@ -103,7 +104,7 @@ std::vector<RunReading> read_runs(const std::vector<CsvRun>& runs,
     const CsvRun& run = runs[r];
     const bool paired = pair && verlet < run.tables.size() && exact < run.tables.size();
     if (paired && deviation_apart) {
-      jobs.emplace_back([&reading, &run, &workers, pair, plan, verlet, exact] {
+      jobs.emplace_back([&reading, &run, &workers, plan, verlet, exact] {
         const OpenTable a(run.tables[verlet]);
         const OpenTable b(run.tables[exact]);
         if (a.file() == nullptr || b.file() == nullptr) return;

@@ -10,10 +10,10 @@ namespace {
 
 // The memory of the reading, for every table read at once: the chunks and
 // their rows, the reader's block and the cursor's.
-constexpr std::size_t kReadingBudget = std::size_t{24} << 20;
+constexpr std::size_t kReadingBudget = std::size_t{40} << 20;
 // A table's chunks on their way, where the budget allows them: enough for a
 // few workers to parse one table.
-constexpr std::size_t kChunksOnTheirWay = 4;
+constexpr std::size_t kChunksOnTheirWay = 8;
 constexpr std::size_t kLargestChunk = std::size_t{256} << 10;
 // Memory a chunk of n bytes takes with its rows, at the most rows it holds.
 constexpr std::size_t chunk_memory(std::size_t n) {
