@@ -33,7 +33,8 @@ cpack --preset release >/dev/null
 
 deb=$(ls build/release/packages/*.deb)
 contains "$(dpkg-deb -c "$deb")" ' ./usr/bin/trajectory$' ' ./usr/bin/trajectory-plot$' \
-  ' ./usr/share/doc/trajectory/README.md$' ' ./usr/share/doc/trajectory/LICENSE$'
+  ' ./usr/share/doc/trajectory/README.md$' ' ./usr/share/doc/trajectory/LICENSE$' \
+  ' ./usr/share/doc/trajectory/docs/usage.md$'
 contains "$(dpkg-deb -f "$deb" Depends)" 'libc6' 'libstdc++6'
 echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version)," \
   "depends on $(dpkg-deb -f "$deb" Depends)"
