@@ -307,7 +307,7 @@ int draw(int argc, char** argv) {
   const std::vector<plot::SummaryLine> summary = plot::summarize(runs);
   say_summary(summary, runs.size() > 1);
 
-  const std::string svg = plot::render_svg(runs);
+  const std::string svg = plot::render_svg(runs, summary);
   plot::WriteResult written = plot::write_file(picture, svg);
   if (written.failure != plot::WriteFailure::kNone && csv_draft) {
     // The CSV written beside may have taken the room the picture needed:
