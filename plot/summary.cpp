@@ -1,6 +1,7 @@
 #include "summary.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "catalogue.h"
@@ -115,6 +116,26 @@ std::vector<SummaryLine> summarize(const std::vector<Run>& runs) {
     }
   }
   return lines;
+}
+
+std::vector<TableColumn> table_columns(const std::vector<std::string>& labels) {
+  const bool several = labels.size() > 1;
+  std::vector<TableColumn> columns;
+  for (std::size_t r = 0; r < labels.size(); ++r) {
+    const std::string label = shown_name(labels[r]);
+    auto add = [&](TableColumn::Quantity quantity, std::size_t problem, std::string_view name) {
+      columns.push_back(
+          {quantity, r, problem,
+           several ? fill(texts::kCsvRun, {{"run", label}, {"column", name}}) : std::string(name)});
+    };
+    add(TableColumn::Quantity::kTime, 0, texts::kCsvTime);
+    for (std::size_t i = 0; i < kProblems.size(); ++i) {
+      const std::string n = std::to_string(kProblems[i].number);
+      add(TableColumn::Quantity::kX, i, fill(texts::kCsvX, {{"n", n}}));
+      add(TableColumn::Quantity::kY, i, fill(texts::kCsvY, {{"n", n}}));
+    }
+  }
+  return columns;
 }
 
 }  // namespace plot

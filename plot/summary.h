@@ -1,7 +1,8 @@
 // What trajectory-plot tells of the runs, made once from what was read of
 // them: a list of lines, each of one kind, with the run and the problem it
 // is of, its numbers and its words.  The console, the picture's legend and
-// its description write these lines, each in its own way.
+// its description write these lines, each in its own way; the CSV's header
+// names the columns of the same runs and problems.
 #pragma once
 
 #include <cmath>
@@ -55,5 +56,18 @@ struct SummaryLine {
 // models, deviation and estimates, then the orders between the runs.  The
 // runs' estimates are those estimate_errors filled.
 std::vector<SummaryLine> summarize(const std::vector<Run>& runs);
+
+// A column of the runs' tables side by side: each run's time, then the x
+// and the y of each problem's table.  Named by the runs' labels alone: the
+// CSV's header goes out before its tables are read.
+struct TableColumn {
+  enum class Quantity { kTime, kX, kY };
+  Quantity quantity = Quantity::kTime;
+  std::size_t run = 0;
+  std::size_t problem = 0;  // from 0: kX, kY
+  std::string name;         // "x1, м"; with several runs, "label: x1, м"
+};
+
+std::vector<TableColumn> table_columns(const std::vector<std::string>& labels);
 
 }  // namespace plot

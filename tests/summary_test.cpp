@@ -1,5 +1,5 @@
 // What the summary tells of runs: which lines each reading gives, of which
-// run and problem, with which numbers.
+// run and problem, with which numbers; and the columns of the CSV.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include "flight_analysis.h"
 #include "run_data.h"
 #include "summary.h"
+#include "trajectory_problems.h"
 
 namespace {
 
@@ -228,6 +229,34 @@ TEST(Summary, WhatTheRoundingHides) {
   EXPECT_TRUE(lines.back().in_rounding);
   for (const plot::SummaryLine& line : lines) {
     EXPECT_TRUE(line.kind != Kind::kDeviation || line.in_rounding) << line.text;
+  }
+}
+
+// Each run's time, then x and y of each problem; a label that would act
+// on a console is shown as it is everywhere else.
+TEST(Summary, TheColumnsOfTheTables) {
+  using Quantity = plot::TableColumn::Quantity;
+  const std::size_t per_run = 1 + 2 * trajectory::kProblemCount;
+  const std::vector<plot::TableColumn> one = plot::table_columns({"a"});
+  ASSERT_EQ(one.size(), per_run);
+  EXPECT_EQ(one[0].name, "t, с");
+  const std::vector<plot::TableColumn> columns = plot::table_columns({"a", "b\tc"});
+  ASSERT_EQ(columns.size(), 2 * per_run);
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    const plot::TableColumn& column = columns[k];
+    const std::size_t at = k % per_run;
+    EXPECT_EQ(column.run, k / per_run) << k;
+    if (at == 0) {
+      EXPECT_EQ(column.quantity, Quantity::kTime) << k;
+      continue;
+    }
+    EXPECT_EQ(column.quantity, at % 2 == 1 ? Quantity::kX : Quantity::kY) << k;
+    EXPECT_EQ(column.problem, (at - 1) / 2) << k;
+  }
+  // The run's label, and the column as a single run has it.
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    const std::string label = k < per_run ? "a" : "b\\x09c";
+    EXPECT_EQ(columns[k].name, label + ": " + one[k % per_run].name);
   }
 }
 
