@@ -1,5 +1,6 @@
 #include "csv_export.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "flight_text.h"
 #include "pipeline.h"
 #include "platform.h"
+#include "summary.h"
 #include "table_reader.h"
 #include "table_stream.h"
 #include "template_fill.h"
@@ -37,24 +39,15 @@ std::string field(std::string_view text) {
 
 // The header line: each run's time and the x and y of each of its tables.
 std::string header(const std::vector<CsvRun>& runs) {
-  using template_fill::fill;
-  std::string line = "\xEF\xBB\xBF";  // the byte-order mark: UTF-8
-  const bool several = runs.size() > 1;
-  for (const CsvRun& run : runs) {
-    const std::string label = shown_name(run.label);
-    auto column = [&](std::string_view name) {
-      return field(several ? fill(texts::kCsvRun, {{"run", label}, {"column", name}})
-                           : std::string(name));
-    };
-    if (&run != &runs.front()) line += ';';
-    line += column(texts::kCsvTime);
-    for (const trajectory::Problem& p : trajectory::kProblems) {
-      const std::string n = std::to_string(p.number);
-      line += ';' + column(fill(texts::kCsvX, {{"n", n}}));
-      line += ';' + column(fill(texts::kCsvY, {{"n", n}}));
-    }
+  std::vector<std::string> labels(runs.size());
+  std::transform(runs.begin(), runs.end(), labels.begin(),
+                 [](const CsvRun& run) { return run.label; });
+  std::string line;
+  for (const TableColumn& column : table_columns(labels)) {
+    if (!line.empty()) line += ';';
+    line += field(column.name);
   }
-  return line + "\r\n";
+  return "\xEF\xBB\xBF" + line + "\r\n";  // after the byte-order mark: UTF-8
 }
 
 // A table that has ended is read no further.

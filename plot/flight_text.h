@@ -40,8 +40,8 @@ std::string shown_name(std::string_view name);
 // "Папка DIR, dt = 0,01 с"; dt of the first table that has one.
 std::string run_heading(const Run& run);
 
-// The observed order between two runs, log(e1/e2)/log(dt1/dt2), as its line;
-// not told where the rounding of the tables could change it.
+// The observed order between two runs, log(e1/e2)/log(dt1/dt2), in the
+// summary's words; not told where the rounding of the tables could change it.
 std::string order_line(double dt1, double e1, double dt2, double e2);
 // The same for the errors of `problem` (from 0) estimated against the run
 // of the step `finest` (estimated_order).

@@ -24,6 +24,7 @@
 #include "plot_options.h"
 #include "report.h"
 #include "run_reading.h"
+#include "summary.h"
 #include "svg_chart.h"
 #include "table_curve.h"
 #include "template_fill.h"
@@ -98,56 +99,36 @@ int refuse(const plot::PlotOptions& options) {
   return kWrongArguments;
 }
 
-// The summary: what each table shows, the same numbers as the legend.
-void say_summary(const std::vector<plot::Run>& runs) {
-  const bool several = runs.size() > 1;
+// The summary on the console: the lines of each run, indented under its
+// heading where there are several, then the orders between the runs.
+void say_summary(const std::vector<plot::SummaryLine>& summary, bool several) {
+  using Kind = plot::SummaryLine::Kind;
   const std::string_view indent = several ? texts::kIndent : std::string_view();
-  for (const plot::Run& run : runs) {
-    if (several)
-      say(console::Stream::kOut,
-          fill(texts::kRunHeadingLine, {{"heading", plot::run_heading(run)}}));
-    for (std::size_t i = 0; i < run.curves.size(); ++i) {
-      if (!run.curves[i]) continue;
-      say(console::Stream::kOut,
-          fill(texts::kSummaryLine, {{"indent", indent},
-                                     {"n", std::to_string(kProblems[i].number)},
-                                     {"model", kProblems[i].name},
-                                     {"summary", plot::summary_text(run.curves[i]->summary)}}));
-    }
-    if (run.deviation || run.grids_differ) {
-      const std::string deviation =
-          run.deviation ? plot::deviation_text(*run.deviation) : plot::no_deviation_text(run);
-      say(console::Stream::kOut,
-          fill(texts::kDeviationLine, {{"indent", indent}, {"deviation", deviation}}));
-    }
-    for (const std::size_t i : plot::estimated_problems()) {
-      if (const std::string estimate = plot::estimate_text(run, i); !estimate.empty()) {
+  for (const plot::SummaryLine& line : summary) {
+    switch (line.kind) {
+      case Kind::kHeading:
+        say(console::Stream::kOut, fill(texts::kRunHeadingLine, {{"heading", line.text}}));
+        break;
+      case Kind::kFlight:
         say(console::Stream::kOut,
-            fill(texts::kDeviationLine, {{"indent", indent}, {"deviation", estimate}}));
-      }
-    }
-  }
-  for (std::size_t r = 1; r < runs.size(); ++r) {
-    const plot::Run& a = runs[r - 1];
-    const plot::Run& b = runs[r];
-    const double dt_a = plot::run_step(a);
-    const double dt_b = plot::run_step(b);
-    if (a.deviation && b.deviation && dt_a > 0 && dt_b > 0 && dt_a != dt_b) {
-      say(console::Stream::kOut,
-          plot::order_line(dt_a, a.deviation->largest, dt_b, b.deviation->largest));
-    }
-  }
-  for (const std::size_t i : plot::estimated_problems()) {
-    const plot::Run* previous = nullptr;
-    for (const plot::Run& run : runs) {
-      if (!run.estimates[i]) continue;
-      if (previous != nullptr && plot::run_step(*previous) != plot::run_step(run)) {
+            fill(texts::kSummaryLine, {{"indent", indent},
+                                       {"n", std::to_string(kProblems[line.problem].number)},
+                                       {"line", line.text}}));
+        break;
+      case Kind::kNoTable:  // why, the errors have told
+        break;
+      case Kind::kDeviation:
+      case Kind::kNoDeviation:
+      case Kind::kEstimate:
+      case Kind::kFinest:
         say(console::Stream::kOut,
-            plot::estimate_order_line(i, plot::run_step(*previous), previous->estimates[i]->largest,
-                                      plot::run_step(run), run.estimates[i]->largest,
-                                      run.finest_dt));
-      }
-      previous = &run;
+            fill(texts::kSummaryNote, {{"indent", indent}, {"line", line.text}}));
+        break;
+      case Kind::kOrder:
+      case Kind::kEstimatedOrder:
+        say(console::Stream::kOut,
+            fill(texts::kSummaryNote, {{"indent", ""}, {"line", line.text}}));
+        break;
     }
   }
 }
@@ -329,9 +310,10 @@ int draw(int argc, char** argv) {
     say(console::Stream::kErr, fill(why, {{"tables", report::table_range()}}));
     return kNothingDrawn;
   }
-  say_summary(runs);
+  const std::vector<plot::SummaryLine> summary = plot::summarize(runs);
+  say_summary(summary, runs.size() > 1);
 
-  const std::string svg = plot::render_svg(runs);
+  const std::string svg = plot::render_svg(runs, summary);
   plot::WriteResult written = plot::write_file(picture, svg);
   if (written.failure != plot::WriteFailure::kNone && csv_draft) {
     // The CSV written beside may have taken the room the picture needed:

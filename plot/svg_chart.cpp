@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -553,148 +552,68 @@ std::string convergence_svg(const std::vector<Series>& series, const Panel& pane
 
 // ---- Legend -----------------------------------------------------------------
 
-// One line of the legend: a run's heading, a model with its sample, a
-// deviation, the closing note.
-struct LegendLine {
-  enum class Kind { kHeading, kModel, kDeviation, kNote } kind;
-  std::string text;
-  const trajectory::Problem* problem = nullptr;  // kModel
-  std::string_view dash = {};                    // kModel
-};
-
 std::string_view dash_of(std::size_t run, const trajectory::Problem& problem, bool several) {
   return several ? kRunDash[run % kRunDash.size()] : problem.dash;
 }
 
-// The observed orders between consecutive runs, as the summary gives them,
-// without their full stop and line end.
-std::vector<std::string> order_lines(const std::vector<Run>& runs) {
-  std::vector<std::string> lines;
-  auto add = [&lines](std::string line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '.')) line.pop_back();
-    lines.push_back(std::move(line));
-  };
-  for (std::size_t r = 1; r < runs.size(); ++r) {
-    const Run& a = runs[r - 1];
-    const Run& b = runs[r];
-    const double dt_a = run_step(a);
-    const double dt_b = run_step(b);
-    if (a.deviation && b.deviation && dt_a > 0 && dt_b > 0 && dt_a != dt_b) {
-      add(order_line(dt_a, a.deviation->largest, dt_b, b.deviation->largest));
-    }
-  }
-  for (const std::size_t i : estimated_problems()) {
-    const Run* previous = nullptr;
-    for (const Run& run : runs) {
-      if (!run.estimates[i]) continue;
-      if (previous != nullptr && run_step(*previous) != run_step(run)) {
-        add(estimate_order_line(i, run_step(*previous), previous->estimates[i]->largest,
-                                run_step(run), run.estimates[i]->largest, run.finest_dt));
-      }
-      previous = &run;
-    }
-  }
-  return lines;
-}
-
-std::vector<LegendLine> legend(const std::vector<Run>& runs) {
-  const bool several = runs.size() > 1;
-  std::vector<LegendLine> lines;
-  for (std::size_t r = 0; r < runs.size(); ++r) {
-    const Run& run = runs[r];
-    if (several) {
-      lines.push_back({.kind = LegendLine::Kind::kHeading, .text = printable(run_heading(run))});
-    }
-    for (std::size_t i = 0; i < run.curves.size(); ++i) {
-      const trajectory::Problem& p = kProblems[i];
-      std::string text = run.curves[i] ? model_summary(p, run.curves[i]->summary, true)
-                                       : fill(texts::kModelSummary,
-                                              {{"model", p.name}, {"summary", texts::kNoTable}});
-      lines.push_back({.kind = LegendLine::Kind::kModel,
-                       .text = std::move(text),
-                       .problem = &p,
-                       .dash = dash_of(r, p, several)});
-    }
-    if (run.deviation) {
-      lines.push_back(
-          {.kind = LegendLine::Kind::kDeviation, .text = deviation_text(*run.deviation)});
-    } else if (run.grids_differ) {
-      lines.push_back({.kind = LegendLine::Kind::kDeviation, .text = no_deviation_text(run)});
-    }
-    for (const std::size_t i : estimated_problems()) {
-      if (std::string estimate = estimate_text(run, i); !estimate.empty()) {
-        lines.push_back({.kind = LegendLine::Kind::kDeviation, .text = std::move(estimate)});
-      }
-    }
-  }
-  std::vector<std::string> orders = order_lines(runs);
-  std::transform(orders.begin(), orders.end(), std::back_inserter(lines), [](std::string& order) {
-    return LegendLine{.kind = LegendLine::Kind::kDeviation, .text = std::move(order)};
-  });
-  lines.push_back({.kind = LegendLine::Kind::kNote, .text = std::string(texts::kLegendNote)});
-  return lines;
-}
-
-std::string legend_svg(const std::vector<LegendLine>& lines, double top) {
+// The legend: the summary's lines in their brief words, each model's with
+// a sample of its curve; then the closing note.
+std::string legend_svg(const std::vector<SummaryLine>& summary, bool several, double top) {
+  using Kind = SummaryLine::Kind;
   std::string svg;
   double y = top;
-  for (const LegendLine& line : lines) {
+  for (const SummaryLine& line : summary) {
     switch (line.kind) {
-      case LegendLine::Kind::kHeading:
+      case Kind::kHeading:
         svg += element("text", {{"x", number(kLeft)}, {"y", number(y)}, {"font-weight", "bold"}},
-                       line.text);
+                       printable(line.brief));
         break;
-      case LegendLine::Kind::kModel: {
-        const std::string colour(line.problem->colour);
+      case Kind::kFlight:
+      case Kind::kNoTable: {
+        const trajectory::Problem& p = kProblems[line.problem];
+        const std::string colour(p.colour);
         svg += element("line", {{"x1", number(kLeft)},
                                 {"y1", number(y - 5)},
                                 {"x2", number(kLeft + 46)},
                                 {"y2", number(y - 5)},
                                 {"stroke", colour},
                                 {"stroke-width", "2.5"},
-                                {"stroke-dasharray", std::string(line.dash)}});
-        svg += apex_marker(line.problem->marker, kLeft + 23, y - 5, colour);
+                                {"stroke-dasharray", std::string(dash_of(line.run, p, several))}});
+        svg += apex_marker(p.marker, kLeft + 23, y - 5, colour);
         svg += element("text", {{"x", number(kLeft + 58)}, {"y", number(y)}, {"font-size", "12"}},
-                       line.text);
+                       line.brief);
         break;
       }
-      case LegendLine::Kind::kDeviation:
+      case Kind::kDeviation:
+      case Kind::kNoDeviation:
+      case Kind::kEstimate:
+      case Kind::kFinest:
+      case Kind::kOrder:
+      case Kind::kEstimatedOrder:
         svg += element("text", {{"x", number(kLeft + 58)}, {"y", number(y)}, {"font-size", "12"}},
-                       line.text);
-        break;
-      case LegendLine::Kind::kNote:
-        svg += element(
-            "text", {{"x", number(kLeft)}, {"y", number(y)}, {"fill", "#555"}, {"font-size", "13"}},
-            line.text);
+                       line.brief);
         break;
     }
     y += kLegendLine;
   }
+  svg += element("text",
+                 {{"x", number(kLeft)}, {"y", number(y)}, {"fill", "#555"}, {"font-size", "13"}},
+                 texts::kLegendNote);
   return svg;
 }
 
 // ---- The picture --------------------------------------------------------------
 
-// What a screen reader says of the picture: the models, then every table's
-// summary.
-std::string description(const std::vector<Run>& runs) {
-  const bool several = runs.size() > 1;
+// What a screen reader says of the picture: the models, then the summary
+// but for the tables that are not there.
+std::string description(const std::vector<SummaryLine>& summary) {
   std::string text(texts::kPictureDescription);
-  auto sentence = [&text](std::string_view words) {
-    text += fill(texts::kDescriptionSentence, {{"sentence", words}});
-  };
-  for (const Run& run : runs) {
-    if (several) sentence(printable(run_heading(run)));
-    for (std::size_t i = 0; i < run.curves.size(); ++i) {
-      if (run.curves[i]) sentence(model_summary(kProblems[i], run.curves[i]->summary));
-    }
-    if (run.deviation) sentence(deviation_text(*run.deviation));
-    if (!run.deviation && run.grids_differ) sentence(no_deviation_text(run));
-    for (const std::size_t i : estimated_problems()) {
-      if (const std::string estimate = estimate_text(run, i); !estimate.empty()) sentence(estimate);
-    }
+  for (const SummaryLine& line : summary) {
+    if (line.kind == SummaryLine::Kind::kNoTable) continue;
+    const std::string sentence =
+        line.kind == SummaryLine::Kind::kHeading ? printable(line.text) : line.text;
+    text += fill(texts::kDescriptionSentence, {{"sentence", sentence}});
   }
-  for (const std::string& order : order_lines(runs)) sentence(order);
   return text;
 }
 
@@ -773,7 +692,7 @@ std::string deviations_svg(const std::vector<Run>& runs, const Panel& panel) {
 
 }  // namespace
 
-std::string render_svg(const std::vector<Run>& runs) {
+std::string render_svg(const std::vector<Run>& runs, const std::vector<SummaryLine>& summary) {
   const Panel main = trajectory_panel(runs);
   const std::optional<Panel> deviation = deviation_panel(runs, main.bottom() + kAxisSpace + 40);
   const std::vector<Series> series = convergence_series(runs);
@@ -782,10 +701,10 @@ std::string render_svg(const std::vector<Run>& runs) {
       series.empty()
           ? std::nullopt
           : std::optional<Panel>(convergence_panel(series, above_convergence + kAxisSpace + 40));
-  const std::vector<LegendLine> lines = legend(runs);
   const double legend_top =
       (convergence ? convergence->bottom() : above_convergence) + kAxisSpace + 20;
-  const double height = legend_top + kLegendLine * static_cast<double>(lines.size()) + 10;
+  const std::size_t legend_lines = summary.size() + 1;  // and the note
+  const double height = legend_top + kLegendLine * static_cast<double>(legend_lines) + 10;
 
   std::string svg;
   svg.reserve(std::size_t{1} << 18);
@@ -798,7 +717,7 @@ std::string render_svg(const std::vector<Run>& runs) {
                           {"font-size", "14"},
                           {"role", "img"}});
   svg += element("title", {}, texts::kPictureTitle);
-  svg += element("desc", {}, description(runs));
+  svg += element("desc", {}, description(summary));
   svg += element("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
   svg += element("text",
                  {{"x", number(kWidth / 2)},
@@ -821,7 +740,7 @@ std::string render_svg(const std::vector<Run>& runs) {
   svg += curves_svg(runs, main);
   if (deviation) svg += deviations_svg(runs, *deviation);
   if (convergence) svg += convergence_svg(series, *convergence);
-  svg += legend_svg(lines, legend_top);
+  svg += legend_svg(summary, runs.size() > 1, legend_top);
   svg += "</svg>\n";
   return svg;
 }

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "run_data.h"
+#include "summary.h"
 
 namespace plot {
 
-// The chart of the runs, as UTF-8 SVG text.  A missing table is not drawn,
-// and the legend says so.
-std::string render_svg(const std::vector<Run>& runs);
+// The chart of the runs, as UTF-8 SVG text, with their summary (summarize)
+// in its legend and its description.  A missing table is not drawn, and
+// the legend says so.
+std::string render_svg(const std::vector<Run>& runs, const std::vector<SummaryLine>& summary);
 
 }  // namespace plot

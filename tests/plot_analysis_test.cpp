@@ -20,6 +20,7 @@
 #include "number_text.h"
 #include "plot_options.h"
 #include "run_reading.h"
+#include "summary.h"
 #include "svg_chart.h"
 #include "table_curve.h"
 #include "test_support.h"
@@ -330,7 +331,7 @@ TEST(Convergence, TheExampleAtThreeStepsIsOfTheFirstOrder) {
   EXPECT_NEAR(plot::estimated_order(0.01, runs[0].estimates[3]->largest, 0.005,
                                     runs[1].estimates[3]->largest, 0.0025),
               1, 0.05);
-  const std::string svg = plot::render_svg(runs);
+  const std::string svg = plot::render_svg(runs, plot::summarize(runs));
   EXPECT_NE(svg.find("id=\"convergence1\""), std::string::npos);
   EXPECT_NE(svg.find("id=\"convergence2\""), std::string::npos);
   EXPECT_TRUE(svg.find("наклон 1,0") != std::string::npos ||

@@ -17,6 +17,7 @@
 #include "cp1251.h"
 #include "curve_thinning.h"
 #include "decimal_format.h"
+#include "summary.h"
 #include "svg_chart.h"
 #include "table_curve.h"
 #include "table_format.h"
@@ -251,9 +252,15 @@ plot::Run fixture_run(const std::string& fixture,
   return run;
 }
 
+// The picture of one run, with its summary.
+std::string picture(const plot::Run& run) {
+  const std::vector<plot::Run> runs = {run};
+  return plot::render_svg(runs, plot::summarize(runs));
+}
+
 TEST(SvgChart, IsWellFormedAndHoldsTheCurvesThatExist) {
   const plot::Run run = fixture_run("normal", {1, 2, 4});
-  const std::string svg = plot::render_svg({run});
+  const std::string svg = picture(run);
   std::string why;
   EXPECT_TRUE(well_formed(svg, why)) << why;
   // Three curves, and the deviation of problem 2 from problem 3 (whose
@@ -273,7 +280,7 @@ TEST(SvgChart, IsWellFormedAndHoldsTheCurvesThatExist) {
 // locale: the attribute values that are coordinates read whole as C
 // numbers.
 TEST(SvgChart, CoordinatesAreLocaleFreeNumbers) {
-  const std::string svg = plot::render_svg({fixture_run("normal")});
+  const std::string svg = picture(fixture_run("normal"));
   std::size_t checked = 0;
   for (const char* name :
        {" x=\"", " y=\"", " x1=\"", " y2=\"", " cx=\"", " width=\"", " points=\""}) {
@@ -300,7 +307,7 @@ TEST(SvgChart, CoordinatesAreLocaleFreeNumbers) {
 
 TEST(SvgChart, ApexMarkersHaveAShapeEachAndAVerticalFlightKeepsItsWidth) {
   const plot::Run run = fixture_run("normal");
-  const std::string svg = plot::render_svg({run});
+  const std::string svg = picture(run);
   // On the curves: a circle, a square, a triangle and a diamond.
   EXPECT_EQ(count(svg, "<circle class=\"apex\""), 2u);  // one on its curve, one in the legend
   EXPECT_EQ(count(svg, "<rect class=\"apex\""), 2u);
@@ -313,7 +320,7 @@ TEST(SvgChart, ApexMarkersHaveAShapeEachAndAVerticalFlightKeepsItsWidth) {
     up.points.push_back({t, 1e-15 * t, 20 * t - 4.903325 * t * t, static_cast<std::uint64_t>(i)});
   }
   vertical.curves[0] = up;
-  const std::string tall = plot::render_svg({vertical});
+  const std::string tall = picture(vertical);
   const std::size_t frame = tall.find("<rect x=\"90.00\" y=\"70.00\" width=\"");
   ASSERT_NE(frame, std::string::npos);
   EXPECT_GE(
@@ -326,7 +333,7 @@ TEST(SvgChart, ApexMarkersHaveAShapeEachAndAVerticalFlightKeepsItsWidth) {
 // tick marks it.
 TEST(SvgChart, CurvesEndAtTheirLandingPoints) {
   const plot::Run run = fixture_run("normal");
-  const std::string svg = plot::render_svg({run});
+  const std::string svg = picture(run);
   EXPECT_EQ(count(svg, "<line class=\"landing\""), 4u);
   for (int i = 1; i <= 4; ++i) {
     const std::size_t group = svg.find("id=\"curve1_" + std::to_string(i) + "\"");
@@ -361,7 +368,7 @@ TEST(SvgChart, SurvivesDegenerateAndHugeCurves) {
     curve.points = points;
     run.curves[0] = curve;
     std::string why;
-    const std::string svg = plot::render_svg({run});
+    const std::string svg = picture(run);
     EXPECT_TRUE(well_formed(svg, why)) << why;
     EXPECT_EQ(svg.find("nan"), std::string::npos);
     EXPECT_LT(svg.size(), 100000u);

@@ -301,8 +301,10 @@ inline constexpr Text kInFolder = "в папке {dir}";
 inline constexpr Text kTableStep = "{file} (dt = {dt} с)";
 
 // The summary, on the console and in the picture.  Each table's line, and
-// its shorter form for the legend.
-inline constexpr Text kSummaryLine = "{indent}Задача {n}. {model}: {summary}.\n";
+// its shorter form for the legend.  On the console a model's line begins
+// with the number of its problem, and every line ends with a full stop.
+inline constexpr Text kSummaryLine = "{indent}Задача {n}. {line}.\n";
+inline constexpr Text kSummaryNote = "{indent}{line}.\n";
 inline constexpr Text kIndent = "  ";
 inline constexpr Text kModelSummary = "{model}: {summary}";
 inline constexpr Text kApex = "наибольшая высота {y} м при t = {t} с";
@@ -349,7 +351,6 @@ inline constexpr Text kDeviationRounding =
     "Метод Верле против точного решения (задача {verlet} против задачи {exact}): наибольшее "
     "расстояние {distance} м при t = {t} с, того же порядка, что и округление чисел таблиц до "
     "0,00001 м: с таким шагом отклонение уже не измерить";
-inline constexpr Text kDeviationLine = "{indent}{deviation}.\n";
 // Problem 4 against the same problem of the run of the finest step: an
 // estimate of its error, since its true flight is not in the tables.
 inline constexpr Text kEstimate =
@@ -359,12 +360,12 @@ inline constexpr Text kEstimateFinest =
     "Задача {n}: это самый мелкий шаг, с ним сравниваются остальные запуски";
 inline constexpr Text kOrderOf =
     "Наблюдаемый порядок задачи {n} (по оценкам ошибки от самого мелкого шага) между dt = {dt1} "
-    "и {dt2} с: {order}.\n";
+    "и {dt2} с: {order}";
 inline constexpr Text kRunHeading = "Папка {dir}";
 inline constexpr Text kRunHeadingStep = "Папка {dir}, dt = {dt} с";
 inline constexpr Text kRunHeadingLine = "{heading}:\n";
 inline constexpr Text kOrder =
-    "Наблюдаемый порядок метода Верле между dt = {dt1} и {dt2} с: {order}.\n";
+    "Наблюдаемый порядок метода Верле между dt = {dt1} и {dt2} с: {order}";
 inline constexpr Text kOrderUndefined = "не определён";
 inline constexpr Text kOrderRounding =
     "не определить, отклонения сравнимы с округлением чисел таблиц до 0,00001 м";
