@@ -64,12 +64,15 @@ struct MergedTable {
   // table (its columns stay empty from there).
   void advance() {
     has_row = reader != nullptr && reader->next() == TableReader::Status::kRow;
-    if (!has_row && reader != nullptr) {
+    if (has_row) {
+      time = reader->row().t;
+    } else if (reader != nullptr) {
       finished(*reader);
       reader = nullptr;
     }
   }
-  [[nodiscard]] double t() const { return reader->row().t; }
+  [[nodiscard]] double t() const { return time; }
+  double time = 0;  // of the row
 };
 
 // The order of the lines: by time, a time that is not a number after all
@@ -176,9 +179,14 @@ bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult
           MergedTable<Reader>& t = first[i];
           t.taken = soonest != nullptr && t.has_row && same_time(t.t(), soonest->t());
           *end++ = ';';
-          if (t.taken) put(t.reader->row_text().x);
-          *end++ = ';';
-          if (t.taken) put(t.reader->row_text().y);
+          if (t.taken) {
+            const RowText text = t.reader->row_text();
+            put(text.x);
+            *end++ = ';';
+            put(text.y);
+          } else {
+            *end++ = ';';
+          }
         }
         any = any || soonest != nullptr;
       }

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -111,7 +112,8 @@ class Pipeline {
     if (!shared_->stages.source) {
       --count_;
     } else if (workers_ != nullptr) {
-      workers_->post([shared = shared_, workers = workers_] { shared->fill(workers); });
+      // The source first: what it reads is what the others work on.
+      workers_->post([shared = shared_, workers = workers_] { shared->fill(workers); }, true);
     }
   }
 
@@ -239,16 +241,24 @@ class Pipeline {
     bool dropping = false;
   };
 
-  // With a sink: waits until the slot is free, doing the work of the items
-  // before it that no worker has begun.
+  // With a sink: waits until the slot is free.  Where workers may come, the
+  // caller first only waits a while, to go on filling as soon as it can
+  // rather than take the sink's turn; then, or where none will come, it
+  // does the work of the items before it that no one has begun.
   void wait_until_free(Slot& slot) {
+    const auto free = [&slot] { return slot.state.load() == kFree; };
     if (slot.state.load(std::memory_order_acquire) == kFree) return;
+    if (workers_ != nullptr && workers_->capacity() > 0) {
+      std::unique_lock lock(shared_->mutex);
+      if (shared_->changed.wait_for(lock, kPatience, free)) return;
+    }
     for (std::size_t i = 0; i < shared_->slots.size(); ++i) {
       (void)shared_->run_if_queued(shared_->slots[(tail_ + i) % shared_->slots.size()]);
     }
     std::unique_lock lock(shared_->mutex);
-    shared_->changed.wait(lock, [&slot] { return slot.state.load() == kFree; });
+    shared_->changed.wait(lock, free);
   }
+  static constexpr std::chrono::milliseconds kPatience{5};
 
   Workers* workers_;
   std::shared_ptr<Shared> shared_;

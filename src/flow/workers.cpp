@@ -45,11 +45,15 @@ bool Workers::take(std::function<void()>& task) {
   return true;
 }
 
-void Workers::post(std::function<void()> step) {
+void Workers::post(std::function<void()> step, bool first) {
   {
     const std::lock_guard lock(mutex_);
     if (capacity() == 0 || stopping_) return;  // its owner does it
-    steps_.push_back(std::move(step));
+    if (first) {
+      steps_.push_front(std::move(step));
+    } else {
+      steps_.push_back(std::move(step));
+    }
     grow();
   }
   changed_.notify_one();

@@ -40,8 +40,9 @@ class Workers {
   Workers& operator=(Workers&&) = delete;
 
   // Queues a step; it may never run (when no thread starts, or the pool
-  // ends first), so its owner must be able to do it itself.
-  void post(std::function<void()> step);
+  // ends first), so its owner must be able to do it itself.  `first`: ahead
+  // of the others (a short step that lets others begin).
+  void post(std::function<void()> step, bool first = false);
 
   // Runs every job and returns once all have ended, this thread taking
   // jobs (and steps) too.  What a job throws is thrown here once all have
