@@ -153,6 +153,7 @@ TEST(Workers, JobsRunOnNoMoreThreadsThanGivenAndTheirFailureComesBack) {
     std::mutex mutex;
     std::set<std::thread::id> threads;
     std::vector<std::function<void()>> jobs;
+    jobs.reserve(40);
     for (int i = 0; i < 40; ++i) {
       jobs.emplace_back([&, i] {
         const int now = ++running;

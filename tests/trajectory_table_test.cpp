@@ -304,7 +304,7 @@ std::vector<Way> ways_of_writing(int& starts) {
     ++starts;
     return std::jthread(std::move(body));
   };
-  auto pool = [](std::size_t threads, flow::StartThread start) {
+  auto pool = [](std::size_t threads, const flow::StartThread& start) {
     return [threads, start] { return std::make_unique<flow::Workers>(threads, start); };
   };
   const std::system_error no_thread(

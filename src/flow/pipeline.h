@@ -22,6 +22,7 @@
 // item, and the items are filled and taken in their order.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -135,11 +136,9 @@ class Pipeline {
       }
       // Once no stage runs, nothing but this touches the items.
       shared_->changed.wait(lock, [this] {
-        if (shared_->sinking || shared_->filling) return false;
-        for (const Slot& slot : shared_->slots) {
-          if (slot.state.load() == kRunning) return false;
-        }
-        return true;
+        return !shared_->sinking && !shared_->filling &&
+               std::ranges::none_of(shared_->slots,
+                                    [](const Slot& slot) { return slot.state.load() == kRunning; });
       });
     }
     for (Slot& slot : shared_->slots) {

@@ -82,7 +82,7 @@ void Workers::run_jobs(std::vector<std::function<void()>> jobs) {
   std::exception_ptr first_error;
   std::unique_lock lock(mutex_);
   for (std::function<void()>& job : jobs) {
-    jobs_.push_back([this, &remaining, &first_error, job = std::move(job)] {
+    jobs_.emplace_back([this, &remaining, &first_error, job = std::move(job)] {
       std::exception_ptr error;
       try {
         job();
