@@ -108,7 +108,7 @@ void say_summary(const std::vector<plot::Run>& runs) {
       say(console::Stream::kOut,
           fill(texts::kSummaryLine, {{"indent", indent},
                                      {"n", std::to_string(kProblems[i].number)},
-                                     {"model", kProblems[i].name},
+                                     {"model", texts::model_words(kProblems[i].number).name},
                                      {"summary", plot::summary_text(run.curves[i]->summary)}}));
     }
     if (run.deviation || run.grids_differ) {
