@@ -70,8 +70,8 @@ std::string summary_text(const FlightSummary& s, bool brief) {
 
 std::string model_summary(const trajectory::Problem& problem, const FlightSummary& summary,
                           bool brief) {
-  return fill(texts::kModelSummary,
-              {{"model", problem.name}, {"summary", summary_text(summary, brief)}});
+  return fill(texts::kModelSummary, {{"model", texts::model_words(problem.number).name},
+                                     {"summary", summary_text(summary, brief)}});
 }
 
 std::string deviation_text(const Deviation& d) {

@@ -36,7 +36,8 @@ void tell_run(const Run& run, std::size_t r, bool several, std::vector<SummaryLi
     const trajectory::Problem& p = kProblems[i];
     if (!run.curves[i]) {
       add(Kind::kNoTable, i,
-          fill(texts::kModelSummary, {{"model", p.name}, {"summary", texts::kNoTable}}));
+          fill(texts::kModelSummary,
+               {{"model", texts::model_words(p.number).name}, {"summary", texts::kNoTable}}));
       continue;
     }
     const FlightSummary& flight = run.curves[i]->summary;

@@ -16,6 +16,7 @@
 #include "convergence.h"
 #include "flight_analysis.h"
 #include "flight_text.h"
+#include "model_style.h"
 #include "number_text.h"
 #include "template_fill.h"
 #include "trajectory_problems.h"
@@ -188,10 +189,10 @@ std::string printable(std::string_view text) {
 
 // The marker of a model's apex: a shape of its own, so that markers that
 // fall on the same point all stay visible.
-std::string apex_marker(trajectory::Marker marker, double cx, double cy, std::string_view colour) {
+std::string apex_marker(Marker marker, double cx, double cy, std::string_view colour) {
   const std::string fill_colour(colour);
   switch (marker) {
-    case trajectory::Marker::kCircle:
+    case Marker::kCircle:
       return element("circle", {{"class", "apex"},
                                 {"cx", number(cx)},
                                 {"cy", number(cy)},
@@ -199,14 +200,14 @@ std::string apex_marker(trajectory::Marker marker, double cx, double cy, std::st
                                 {"fill", "none"},
                                 {"stroke", fill_colour},
                                 {"stroke-width", "2"}});
-    case trajectory::Marker::kSquare:
+    case Marker::kSquare:
       return element("rect", {{"class", "apex"},
                               {"x", number(cx - 4)},
                               {"y", number(cy - 4)},
                               {"width", "8"},
                               {"height", "8"},
                               {"fill", fill_colour}});
-    case trajectory::Marker::kTriangle:
+    case Marker::kTriangle:
       return element("polygon", {{"class", "apex"},
                                  {"points", number(cx) + "," + number(cy - 6) + " " +
                                                 number(cx - 5.5) + "," + number(cy + 4) + " " +
@@ -214,7 +215,7 @@ std::string apex_marker(trajectory::Marker marker, double cx, double cy, std::st
                                  {"fill", "none"},
                                  {"stroke", fill_colour},
                                  {"stroke-width", "1.5"}});
-    case trajectory::Marker::kDiamond:
+    case Marker::kDiamond:
       break;
   }
   return element("polygon",
@@ -385,7 +386,7 @@ std::vector<Series> convergence_series(const std::vector<Run>& runs) {
   std::vector<Series> all;
   if (runs.size() < 2) return all;
   if (const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair()) {
-    Series a{{}, std::string(pair->verlet->colour), {}};
+    Series a{{}, std::string(model_style(pair->verlet->number).colour), {}};
     std::vector<std::pair<double, double>> measured;  // beyond the rounding
     for (const Run& run : runs) {
       const double dt = run_step(run);
@@ -406,7 +407,7 @@ std::vector<Series> convergence_series(const std::vector<Run>& runs) {
     all.push_back(std::move(a));
   }
   for (const std::size_t i : estimated_problems()) {
-    Series b{{}, std::string(kProblems[i].colour), {}};
+    Series b{{}, std::string(model_style(kProblems[i].number).colour), {}};
     double finest = 0;
     for (const Run& run : runs) {
       const double dt = run_step(run);
@@ -553,7 +554,7 @@ std::string convergence_svg(const std::vector<Series>& series, const Panel& pane
 // ---- Legend -----------------------------------------------------------------
 
 std::string_view dash_of(std::size_t run, const trajectory::Problem& problem, bool several) {
-  return several ? kRunDash[run % kRunDash.size()] : problem.dash;
+  return several ? kRunDash[run % kRunDash.size()] : model_style(problem.number).dash;
 }
 
 // The legend: the summary's lines in their brief words, each model's with
@@ -571,7 +572,8 @@ std::string legend_svg(const std::vector<SummaryLine>& summary, bool several, do
       case Kind::kFlight:
       case Kind::kNoTable: {
         const trajectory::Problem& p = kProblems[line.problem];
-        const std::string colour(p.colour);
+        const ModelStyle style = model_style(p.number);
+        const std::string colour(style.colour);
         svg += element("line", {{"x1", number(kLeft)},
                                 {"y1", number(y - 5)},
                                 {"x2", number(kLeft + 46)},
@@ -579,7 +581,7 @@ std::string legend_svg(const std::vector<SummaryLine>& summary, bool several, do
                                 {"stroke", colour},
                                 {"stroke-width", "2.5"},
                                 {"stroke-dasharray", std::string(dash_of(line.run, p, several))}});
-        svg += apex_marker(p.marker, kLeft + 23, y - 5, colour);
+        svg += apex_marker(style.marker, kLeft + 23, y - 5, colour);
         svg += element("text", {{"x", number(kLeft + 58)}, {"y", number(y)}, {"font-size", "12"}},
                        line.brief);
         break;
@@ -631,7 +633,8 @@ std::string curves_svg(const std::vector<Run>& runs, const Panel& panel) {
       const auto& curve = runs[r].curves[i];
       if (!curve || curve->points.empty()) continue;  // none, or no finite row
       const trajectory::Problem& p = kProblems[i];
-      const std::string colour(p.colour);
+      const ModelStyle style = model_style(p.number);
+      const std::string colour(style.colour);
       svg += open_tag("g", {{"id", "curve" + std::to_string(r + 1) + "_" + std::to_string(i + 1)},
                             {"clip-path", "url(#plot)"}});
       const FlightSummary& s = curve->summary;
@@ -656,7 +659,7 @@ std::string curves_svg(const std::vector<Run>& runs, const Panel& panel) {
                                 {"stroke-width", "2.5"}});
       }
       if (std::isfinite(s.apex_x) && std::isfinite(s.apex_y)) {
-        svg += apex_marker(p.marker, panel.sx(s.apex_x), panel.sy(s.apex_y), colour);
+        svg += apex_marker(style.marker, panel.sx(s.apex_x), panel.sy(s.apex_y), colour);
       }
       svg += "</g>\n";
     }
@@ -677,15 +680,16 @@ std::string deviations_svg(const std::vector<Run>& runs, const Panel& panel) {
   const bool several = runs.size() > 1;
   for (std::size_t r = 0; r < runs.size(); ++r) {
     if (!runs[r].deviation) continue;
-    svg += element("polyline",
-                   {{"id", "deviation" + std::to_string(r + 1)},
-                    {"fill", "none"},
-                    {"stroke", pair ? std::string(pair->verlet->colour) : std::string()},
-                    {"stroke-width", "2"},
-                    {"stroke-dasharray", several ? std::string(kRunDash[r % kRunDash.size()]) : ""},
-                    {"points", panel.points(runs[r].deviation->points, [](const Point& q) {
-                       return std::pair{q.t, q.y};
-                     })}});
+    svg += element(
+        "polyline",
+        {{"id", "deviation" + std::to_string(r + 1)},
+         {"fill", "none"},
+         {"stroke", pair ? std::string(model_style(pair->verlet->number).colour) : std::string()},
+         {"stroke-width", "2"},
+         {"stroke-dasharray", several ? std::string(kRunDash[r % kRunDash.size()]) : ""},
+         {"points", panel.points(runs[r].deviation->points, [](const Point& q) {
+            return std::pair{q.t, q.y};
+          })}});
   }
   return svg;
 }

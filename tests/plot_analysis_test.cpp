@@ -8,15 +8,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "catalogue.h"
 #include "convergence.h"
 #include "csv_export.h"
 #include "flight_analysis.h"
 #include "flight_text.h"
+#include "model_style.h"
 #include "number_text.h"
 #include "plot_options.h"
 #include "run_reading.h"
@@ -397,6 +400,35 @@ TEST(Csv, SpreadsheetReadyAndTheNumbersAsTheTablesPrintThem) {
     EXPECT_EQ(lines, result.lines);
   }
   fs::remove_all(dir);
+}
+
+// Every problem's curve is told from the others' by its colour, its apex
+// marker and, in a single run, its dash, and named by a name of its own;
+// every style and every name is that of a problem.
+TEST(ModelStyle, EveryProblemIsDrawnAndNamedApart) {
+  for (const trajectory::Problem& p : trajectory::kProblems) {
+    const auto* const style =
+        std::find_if(std::begin(plot::kModelStyles), std::end(plot::kModelStyles),
+                     [&p](const plot::ModelStyle& s) { return s.problem == p.number; });
+    ASSERT_NE(style, std::end(plot::kModelStyles)) << "no style for problem " << p.number;
+    EXPECT_FALSE(texts::model_words(p.number).name.empty()) << p.number;
+    for (const trajectory::Problem& q : trajectory::kProblems) {
+      if (&q == &p) continue;
+      const plot::ModelStyle a = plot::model_style(p.number);
+      const plot::ModelStyle b = plot::model_style(q.number);
+      EXPECT_NE(a.colour, b.colour) << p.number << " " << q.number;
+      EXPECT_NE(a.marker, b.marker) << p.number << " " << q.number;
+      EXPECT_NE(a.dash, b.dash) << p.number << " " << q.number;
+      EXPECT_NE(texts::model_words(p.number).name, texts::model_words(q.number).name)
+          << p.number << " " << q.number;
+    }
+  }
+  const auto is_a_problem = [](int number) {
+    return std::any_of(trajectory::kProblems.begin(), trajectory::kProblems.end(),
+                       [number](const trajectory::Problem& p) { return p.number == number; });
+  };
+  for (const plot::ModelStyle& s : plot::kModelStyles) EXPECT_TRUE(is_a_problem(s.problem));
+  for (const texts::ModelWords& w : texts::kModelWords) EXPECT_TRUE(is_a_problem(w.problem));
 }
 
 TEST(PlotOptions, WhatTheCommandLineAsks) {

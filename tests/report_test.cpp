@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue.h"
+#include "trajectory_problems.h"
 #include "utf8.h"
 
 namespace {
@@ -123,7 +125,8 @@ TEST(Report, ProgressLineSaysWhatEachTableHasWritten) {
 }  // namespace
 
 // Both helps fit an 80-column console (the last column is left free, where
-// a console wraps) and name every table.
+// a console wraps) and name every table; trajectory's says of each what
+// model it holds.
 TEST(Report, HelpsFitTheConsoleAndNameEveryTable) {
   for (const std::string& help : {report::help(), report::plot_help()}) {
     std::size_t start = 0;
@@ -133,5 +136,12 @@ TEST(Report, HelpsFitTheConsoleAndNameEveryTable) {
       EXPECT_LE(utf8::length(line), 79u) << line;
     }
     EXPECT_NE(help.find(trajectory::kProblems.back().file_name), std::string::npos);
+  }
+  const std::string help = report::help();
+  for (const trajectory::Problem& p : trajectory::kProblems) {
+    const std::string_view words = texts::model_words(p.number).help;
+    EXPECT_FALSE(words.empty()) << p.number;
+    const std::string line = "  " + std::string(p.file_name) + "  " + std::string(words) + "\n";
+    EXPECT_NE(help.find(line), std::string::npos) << line;
   }
 }

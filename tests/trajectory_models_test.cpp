@@ -164,6 +164,43 @@ TEST(Models, BothVerletSchemesAgreeExactlyWithoutDrag) {
   }
 }
 
+// A force that reads the position and the time, as a wind or an air that
+// thins with height would: a = (c t, -w^2 y).  Asked at the point that each
+// step starts from, at that point's time, it gives the scheme recurrences
+// that are solved exactly:
+//   x_{n+1} - 2 x_n + x_{n-1} = dt^2 c t_n:  x_n = vx t + c (t^3 - dt^2 t) / 6;
+//   y_{n+1} = (2 - w^2 dt^2) y_n - y_{n-1}:  y_n = vy dt sin(n q) / sin(q),
+// with cos(q) = 1 - w^2 dt^2 / 2.  A force that does not read the speed is
+// given none.
+struct PushAndSpring {
+  static constexpr bool kReadsSpeed = false;
+  double push;    // c, m/s^3
+  double spring;  // w^2, 1/s^2
+  double* speed_seen;
+
+  [[nodiscard]] trajectory::Acceleration acceleration(trajectory::Position r,
+                                                      trajectory::Velocity v, double t) const {
+    *speed_seen = v.speed;
+    return {push * t, -spring * r.y};
+  }
+};
+
+TEST(Models, VerletAsksTheForceAtThePositionAndTimeItStepsFrom) {
+  const double dt = 0.01;
+  double speed_seen = 0;
+  trajectory::Verlet<PushAndSpring> verlet({.push = 3, .spring = 4, .speed_seen = &speed_seen}, 10,
+                                           kAngle30, dt);
+  const double q = std::acos(1 - 4 * dt * dt / 2);
+  double t = 0;
+  for (int n = 1; n <= 300; ++n) {
+    t = t + dt;
+    const trajectory::Position p = verlet.step();
+    ASSERT_NEAR(p.x, kVx * t + 3 * (t * t * t - dt * dt * t) / 6, 1e-10) << "step " << n;
+    ASSERT_NEAR(p.y, kVy * dt * std::sin(n * q) / std::sin(q), 1e-10) << "step " << n;
+    ASSERT_TRUE(std::isnan(speed_seen)) << "step " << n;
+  }
+}
+
 // Verlet with a velocity that lags a step is first-order accurate: halving
 // the step halves its distance from the exact linear-drag solution.
 TEST(Models, LinearDragVerletConvergesToTheExactSolutionAtFirstOrder) {

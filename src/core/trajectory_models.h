@@ -3,8 +3,9 @@
 //
 // Two kinds of model:
 // - closed forms give the position as a function of time: at(t);
-// - Verlet steppers, one scheme for every drag force, carry their state and
-//   their time step, and advance one step at a time: step(), dt().
+// - Verlet steppers, one scheme for every force (an acceleration from the
+//   position, the velocity and the time), carry their state and their time
+//   step, and advance one step at a time: step(), dt().
 //
 // All arithmetic is in doubles, in exactly the order of the formulas as
 // written; the build keeps the compiler from fusing or reordering it, so the
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <concepts>
+#include <limits>
 
 namespace trajectory {
 
@@ -100,49 +102,69 @@ class LinearDragExact {
   double vx0_, vy0_;
 };
 
-// The drag laws, as the Verlet scheme needs them: the drag acceleration
-// for a velocity estimate and a speed.  Each keeps the order of its
-// products (k/m times the velocity, then times the speed), so that every
-// table keeps its bytes.
+// A velocity as a force sees it: its components, and its magnitude where
+// the force reads it (Force::kReadsSpeed); for a force that does not, the
+// integrator gives no magnitude but a NaN, so that reading it anyway would
+// show in every table.
+struct Velocity {
+  double x;
+  double y;
+  double speed;
+};
 
-// Drag force -k*v.
+struct Acceleration {
+  double x;
+  double y;
+};
+
+// A force, per unit mass: the right-hand side of the equation of motion
+// r'' = a(r, v, t), gravity included, as a numerical integrator takes it.
+// A model with wind, or with an air density that falls with height, is one
+// more such type; its acceleration may read the position and the time as
+// well as the velocity.
+template <class F>
+concept Force = requires(const F& force, Position r, Velocity v, double t) {
+  { force.acceleration(r, v, t) } -> std::same_as<Acceleration>;
+  { F::kReadsSpeed } -> std::convertible_to<bool>;
+};
+
+// The drag laws below keep the order of their products (k/m times the
+// velocity, then times the speed, then g added), and the acceleration is
+// the negated sum: the Verlet step that adds a*dt^2 does exactly what the
+// step that took away (k/m v + g)*dt^2 did, so every table keeps its bytes.
+
+// Drag force -k*v, and gravity.
 struct LinearDrag {
-  static constexpr bool kNeedsSpeed = false;
+  static constexpr bool kReadsSpeed = false;
   double k_per_mass;  // k/m, the same double in every step
 
-  [[nodiscard]] double along(double velocity, double /*speed*/) const {
-    return k_per_mass * velocity;
+  [[nodiscard]] Acceleration acceleration(Position /*r*/, Velocity v, double /*t*/) const {
+    return {-(k_per_mass * v.x), -(k_per_mass * v.y + g)};
   }
 };
 
-// Drag force -k*|v|*v.
+// Drag force -k*|v|*v, and gravity.
 struct QuadraticDrag {
-  static constexpr bool kNeedsSpeed = true;
+  static constexpr bool kReadsSpeed = true;
   double k_per_mass;
 
-  [[nodiscard]] double along(double velocity, double speed) const {
-    return k_per_mass * velocity * speed;
+  [[nodiscard]] Acceleration acceleration(Position /*r*/, Velocity v, double /*t*/) const {
+    return {-(k_per_mass * v.x * v.speed), -(k_per_mass * v.y * v.speed + g)};
   }
 };
 
-template <class Force>
-concept DragForce = requires(const Force& force, double v) {
-  { force.along(v, v) } -> std::same_as<double>;
-  { Force::kNeedsSpeed } -> std::convertible_to<bool>;
-};
-
-// Position Verlet with the velocity estimated from positions, for a drag
-// force and gravity:
-//   r_new = 2 r - r_prev - (drag(v) + g) dt^2,   v = (r_new - r_prev) / (2 dt).
+// Position Verlet with the velocity estimated from positions, for a force:
+//   r_new = 2 r - r_prev + a(r, v, t) dt^2,   v = (r_new - r_prev) / (2 dt).
 // The start one step before the launch lies on the line of the launch
 // velocity, without gravity or drag; the velocity estimate is the central
 // difference of the last step (the launch velocity before the first), so it
 // runs one step behind the position it helps to advance, and so does the
-// speed (the entered speed before the first step).
-template <DragForce Force>
+// speed (the entered speed before the first step).  The time is that of the
+// position, the running sum of dt as in the tables' rows.
+template <Force F>
 class Verlet {
  public:
-  Verlet(Force force, double speed, double angle, double step)
+  Verlet(F force, double speed, double angle, double step)
       : force_(force),
         dt_(step),
         vx_(std::cos(angle) * speed),
@@ -157,21 +179,25 @@ class Verlet {
   // The position one step of dt() later.
   Position step() {
     const double h = dt_;
-    const double x_new = 2 * x_ - x_prev_ - force_.along(vx_, v_) * h * h;
-    const double y_new = 2 * y_ - y_prev_ - (force_.along(vy_, v_) + g) * h * h;
+    const double speed = F::kReadsSpeed ? v_ : std::numeric_limits<double>::quiet_NaN();
+    const Acceleration a = force_.acceleration({x_, y_}, {vx_, vy_, speed}, t_);
+    const double x_new = 2 * x_ - x_prev_ + a.x * h * h;
+    const double y_new = 2 * y_ - y_prev_ + a.y * h * h;
     vx_ = (x_new - x_prev_) / (2 * h);
     vy_ = (y_new - y_prev_) / (2 * h);
-    if constexpr (Force::kNeedsSpeed) v_ = std::sqrt(vx_ * vx_ + vy_ * vy_);
+    if constexpr (F::kReadsSpeed) v_ = std::sqrt(vx_ * vx_ + vy_ * vy_);
     x_prev_ = x_;
     x_ = x_new;
     y_prev_ = y_;
     y_ = y_new;
+    t_ = t_ + h;
     return {x_, y_};
   }
 
  private:
-  Force force_;
+  F force_;
   double dt_;
+  double t_ = 0;
   double x_ = 0, y_ = 0;
   double vx_, vy_;
   double v_;

@@ -1,11 +1,11 @@
 // The problems the program solves, as one table (and the drag laws they
-// use, as another): for each, its number, its
-// file and title, its name in the summary and the picture, its colour,
-// marker and dash there, which drag law (and so which drag input) it uses,
-// whether it is a closed form or a Verlet stepper, and how its motion is
-// made from the inputs.  The dialogue's checks, the reports, the progress
-// line and trajectory-plot all go through this table; a new model is a new
-// force or closed form (trajectory_models.h) and a new row here.
+// use, as another): for each, its number, its file and title, which drag
+// law (and so which drag input) it uses, whether it is a closed form or a
+// Verlet stepper, and how its motion is made from the inputs.  The
+// dialogue's checks, the reports, the progress line and trajectory-plot all
+// go through this table; a new model is a new force or closed form
+// (trajectory_models.h) and a new row here, with its words in the catalogue
+// and its style in trajectory-plot's picture, both by its number.
 #pragma once
 
 #include <algorithm>
@@ -30,9 +30,6 @@ enum class Drag { kNone, kLinear, kQuadratic };
 
 enum class Method { kClosedForm, kVerlet };
 
-// The shape that marks a model's apex in the picture.
-enum class Marker { kCircle, kSquare, kTriangle, kDiamond };
-
 struct Problem;
 
 // Where a problem's points go: into its table, or into no file, only to be
@@ -56,23 +53,17 @@ struct Problem {
   int number;                  // 1, 2, ... in the order of the runs and reports
   std::string_view file_name;  // its table, in the current directory
   std::string_view title;      // UTF-8, the table's first line with its line break
-  std::string_view name;       // in the summary and the legend
-  std::string_view help;       // in --help, after the file name
-  std::string_view colour;     // of its curve in the picture
-  Marker marker;               // of its apex
-  std::string_view dash;       // of its curve when a single run is drawn
   Drag drag;
   Method method;
   Tabulate tabulate;
 };
 
-// A drag law: the input that is its coefficient, the true flight under it,
-// and its words in the warnings.
+// A drag law: the input that is its coefficient, and the true flight under
+// it.
 struct DragLaw {
   Drag drag;
   double Inputs::*coefficient;
   std::optional<FlightFigures> (*true_flight)(double k_per_mass, double speed, double angle);
-  std::string_view adjective;  // "коэффициент линейного сопротивления"
 };
 
 inline constexpr auto kDragLaws = std::to_array<DragLaw>({
@@ -80,13 +71,11 @@ inline constexpr auto kDragLaws = std::to_array<DragLaw>({
         .drag = Drag::kLinear,
         .coefficient = &Inputs::kLinear,
         .true_flight = linear_drag_flight,
-        .adjective = "линейного",
     },
     {
         .drag = Drag::kQuadratic,
         .coefficient = &Inputs::kQuadratic,
         .true_flight = quadratic_drag_flight,
-        .adjective = "квадратичного",
     },
 });
 
@@ -146,11 +135,6 @@ inline constexpr auto kProblems = std::to_array<Problem>({
     {.number = 1,
      .file_name = "problem1.txt",
      .title = "Координаты траектории расчитанные без сопротивления воздуха.\n",
-     .name = "Без сопротивления воздуха",
-     .help = "без сопротивления воздуха, точное решение",
-     .colour = "#1f77b4",
-     .marker = Marker::kCircle,
-     .dash = "",
      .drag = Drag::kNone,
      .method = Method::kClosedForm,
      .tabulate =
@@ -161,11 +145,6 @@ inline constexpr auto kProblems = std::to_array<Problem>({
      .file_name = "problem2.txt",
      .title = "Координаты траектории расчитанные методом Верле для линейной зависимости "
               "сопротивления воздуха.\n",
-     .name = "Линейное сопротивление, метод Верле",
-     .help = "линейное сопротивление, метод Верле",
-     .colour = "#d62728",
-     .marker = Marker::kSquare,
-     .dash = "10 5",
      .drag = Drag::kLinear,
      .method = Method::kVerlet,
      .tabulate =
@@ -177,11 +156,6 @@ inline constexpr auto kProblems = std::to_array<Problem>({
      .file_name = "problem3.txt",
      .title = "Координаты траектории расчитанные из точного решения, учитывая линейную "
               "зависимость сопротивления воздуха.\n",
-     .name = "Линейное сопротивление, точное решение",
-     .help = "линейное сопротивление, точное решение",
-     .colour = "#2ca02c",
-     .marker = Marker::kTriangle,
-     .dash = "2 4",
      .drag = Drag::kLinear,
      .method = Method::kClosedForm,
      .tabulate =
@@ -193,11 +167,6 @@ inline constexpr auto kProblems = std::to_array<Problem>({
      .file_name = "problem4.txt",
      .title = "Координаты траектории расчитанные методом Верле для квадратичной зависимости "
               "сопротивления воздуха.\n",
-     .name = "Квадратичное сопротивление, метод Верле",
-     .help = "квадратичное сопротивление, метод Верле",
-     .colour = "#9467bd",
-     .marker = Marker::kDiamond,
-     .dash = "12 4 2 4",
      .drag = Drag::kQuadratic,
      .method = Method::kVerlet,
      .tabulate =

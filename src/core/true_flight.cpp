@@ -4,6 +4,7 @@
 #include <boost/numeric/odeint.hpp>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "trajectory_models.h"
 
@@ -52,28 +53,36 @@ std::optional<FlightFigures> linear_drag_flight(double k_per_mass, double speed,
       .time = landing, .range = vx0 * landing * phi1(landing), .apex = height(apex_t)};
 }
 
-std::optional<FlightFigures> quadratic_drag_flight(double k_per_mass, double speed, double angle) {
-  if (!launch_is_measurable(k_per_mass, speed, angle)) return std::nullopt;
+namespace {
+
+// The flight under `force` from the origin with `speed` at `angle`,
+// integrated by Dormand-Prince 5(4) with dense output.  The state is in
+// units of the flight: lengths in `length`, velocities in `speed`, times in
+// the time in which `speed` covers `length`; the force itself is asked in
+// metres, metres per second and seconds, as the tables' models ask it.
+// None where the integration goes to what is not a number or never lands.
+template <Force F>
+std::optional<FlightFigures> integrated_flight(const F& force, double speed, double angle,
+                                               double length) {
   namespace odeint = boost::numeric::odeint;
   using State = std::array<double, 4>;  // x, y, vx, vy in units of the flight
-  // The units: a length that is the smaller of the drag-free height scale
-  // v^2/g and the drag's length m/k, over which the drag takes most of the
-  // speed; the time in which the launch speed covers it.  In them every
-  // flight has figures of order 1 or below, and one tolerance fits all.
-  const double length =
-      k_per_mass > 0 ? std::fmin(speed * speed / g, 1 / k_per_mass) : speed * speed / g;
   const double time = length / speed;
   if (!std::isfinite(length) || !(length > 0) || !std::isfinite(time) || !(time > 0)) {
     return std::nullopt;
   }
-  const double drag = k_per_mass * length;              // (k/m) L
-  const double gravity = g * length / (speed * speed);  // g L / v^2
-  const auto system = [drag, gravity](const State& s, State& ds, double /*t*/) {
-    const double v = std::sqrt(s[2] * s[2] + s[3] * s[3]);
+  const double per_acceleration = time / speed;  // an acceleration in units of the flight
+  const auto system = [&force, speed, length, time, per_acceleration](const State& s, State& ds,
+                                                                      double t) {
+    const double vx = s[2] * speed;
+    const double vy = s[3] * speed;
+    const double v =
+        F::kReadsSpeed ? std::sqrt(vx * vx + vy * vy) : std::numeric_limits<double>::quiet_NaN();
+    const Acceleration a =
+        force.acceleration({s[0] * length, s[1] * length}, {vx, vy, v}, t * time);
     ds[0] = s[2];
     ds[1] = s[3];
-    ds[2] = -drag * v * s[2];
-    ds[3] = -drag * v * s[3] - gravity;
+    ds[2] = a.x * per_acceleration;
+    ds[3] = a.y * per_acceleration;
   };
   constexpr double kTolerance = 1e-13;
   auto stepper =
@@ -107,6 +116,19 @@ std::optional<FlightFigures> quadratic_drag_flight(double k_per_mass, double spe
     }
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FlightFigures> quadratic_drag_flight(double k_per_mass, double speed, double angle) {
+  if (!launch_is_measurable(k_per_mass, speed, angle)) return std::nullopt;
+  // The length: the smaller of the drag-free height scale v^2/g and the
+  // drag's length m/k, over which the drag takes most of the speed.  In it
+  // every flight has figures of order 1 or below, and one tolerance fits
+  // all.
+  const double length =
+      k_per_mass > 0 ? std::fmin(speed * speed / g, 1 / k_per_mass) : speed * speed / g;
+  return integrated_flight(QuadraticDrag{k_per_mass}, speed, angle, length);
 }
 
 }  // namespace trajectory

@@ -4,11 +4,12 @@
 //
 // - Drag -k*v: the exact solution; the landing is the root of y(t) = 0,
 //   found by bisection to the last bit, the apex in closed form.
-// - Drag -k*|v|*v: no closed form in time; the equations are integrated by
-//   an adaptive high-order Runge-Kutta method (Dormand-Prince 5(4) with
-//   dense output, Boost.Odeint) at a relative and absolute tolerance of
-//   1e-13 in units of the flight's own length and time, and the landing and
-//   the apex are found on its dense output, again by bisection.
+// - Drag -k*|v|*v: no closed form in time; the force of the Verlet table
+//   (QuadraticDrag, trajectory_models.h) is integrated by an adaptive
+//   high-order Runge-Kutta method (Dormand-Prince 5(4) with dense output,
+//   Boost.Odeint) at a relative and absolute tolerance of 1e-13 in units of
+//   the flight's own length and time, and the landing and the apex are
+//   found on its dense output, again by bisection.
 #pragma once
 
 #include <optional>

@@ -47,8 +47,15 @@ std::string in_problems(Predicate concerned) {
 }
 
 std::string_view law_name(trajectory::Drag drag) {
-  const trajectory::DragLaw* const law = trajectory::drag_law(drag);
-  return law != nullptr ? law->adjective : std::string_view();
+  switch (drag) {
+    case trajectory::Drag::kLinear:
+      return texts::kLinearLaw;
+    case trajectory::Drag::kQuadratic:
+      return texts::kQuadraticLaw;
+    case trajectory::Drag::kNone:
+      break;
+  }
+  return {};
 }
 
 }  // namespace
@@ -102,7 +109,8 @@ std::string output_failed(int error_number, bool tables_complete) {
 std::string help() {
   std::string tables;
   for (const trajectory::Problem& p : trajectory::kProblems) {
-    tables += fill(texts::kHelpTable, {{"file", p.file_name}, {"model", p.help}});
+    tables += fill(texts::kHelpTable,
+                   {{"file", p.file_name}, {"model", texts::model_words(p.number).help}});
   }
   return fill(texts::kHelp,
               {{"tables", tables}, {"refusals", std::to_string(trajectory::kMostRefusalsInARow)}});

@@ -7,12 +7,12 @@
 // The texts users know by heart stay exactly as they have always been, to
 // the byte: the prompts (the space before the first line break, the wording
 // "скорость ветра"), the completion messages, the pause.  A translation
-// replaces this file and the words kept with the problems in
-// trajectory_problems.h (the models' names, the drag laws' words); the
-// tables' titles there stay, since trajectory-plot knows a table by its
-// title.
+// replaces this file; the tables' titles in trajectory_problems.h stay,
+// since trajectory-plot knows a table by its title.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "plural.h"
@@ -60,6 +60,43 @@ inline constexpr Text kBytes = "{n} байт";
 // A list of problems: "2", "2 и 3", "2, 3 и 4".
 inline constexpr Text kListSeparator = ", ";
 inline constexpr Text kListLast = " и ";
+
+// Each problem's model in words, by the problem's number
+// (trajectory_problems.h): its name in trajectory-plot's summary and
+// legend, and what trajectory's --help says of it after its table's file.
+struct ModelWords {
+  int problem;
+  Text name;
+  Text help;
+};
+
+inline constexpr ModelWords kModelWords[] = {
+    {.problem = 1,
+     .name = "Без сопротивления воздуха",
+     .help = "без сопротивления воздуха, точное решение"},
+    {.problem = 2,
+     .name = "Линейное сопротивление, метод Верле",
+     .help = "линейное сопротивление, метод Верле"},
+    {.problem = 3,
+     .name = "Линейное сопротивление, точное решение",
+     .help = "линейное сопротивление, точное решение"},
+    {.problem = 4,
+     .name = "Квадратичное сопротивление, метод Верле",
+     .help = "квадратичное сопротивление, метод Верле"},
+};
+
+// The words of problem `number`; empty ones for a number not listed.
+constexpr ModelWords model_words(int number) {
+  const auto* const words =
+      std::find_if(std::begin(kModelWords), std::end(kModelWords),
+                   [number](const ModelWords& w) { return w.problem == number; });
+  return words != std::end(kModelWords) ? *words
+                                        : ModelWords{.problem = number, .name = {}, .help = {}};
+}
+
+// The drag laws in the warnings: "коэффициент линейного сопротивления".
+inline constexpr Text kLinearLaw = "линейного";
+inline constexpr Text kQuadraticLaw = "квадратичного";
 
 // ---- trajectory -------------------------------------------------------------
 
@@ -135,7 +172,7 @@ inline constexpr Text kCut =
     "нём обрезана.\n";
 
 // The warnings before the tables.  {problems} is kInProblem or kInProblems;
-// a drag law's {law} and {measure} are its words in the problems' table.
+// a drag law's {law} is kLinearLaw or kQuadraticLaw.
 inline constexpr Text kInProblem = "в задаче {list}";
 inline constexpr Text kInProblems = "в задачах {list}";
 inline constexpr Text kNoFlight =
