@@ -131,9 +131,9 @@ bool merge_lines(OutputFile& out, const std::vector<Reader*>& readers, CsvResult
   {
     std::vector<Batch> batches(workers != nullptr ? kBatches : 1);
     for (Batch& b : batches) b.bytes.resize(kBatchBytes + longest_line);
-    flow::Pipeline<Batch> pipeline(
-        workers, std::move(batches),
-        {.work = [](Batch& /*batch*/) {}, .sink = [&file](Batch& batch) { file.write(batch); }});
+    flow::Pipeline<Batch> pipeline(workers, std::move(batches),
+                                   {.work = [](Batch& /*batch*/) {},
+                                    .sink = [&file](const Batch& batch) { file.write(batch); }});
     Batch* batch = pipeline.free_item();
     char* end = batch->bytes.data();
     // The batch being made goes to the file; false once a write has failed.

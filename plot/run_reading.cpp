@@ -38,8 +38,8 @@ class OpenTable {
     error_number_ = errno;
     std::error_code error;
     if (file_ != nullptr && fs::is_regular_file(path, error)) {
-      const std::uintmax_t size = fs::file_size(path, error);
-      if (!error) size_ = size;
+      const std::uintmax_t bytes = fs::file_size(path, error);
+      if (!error) size_ = bytes;
     }
   }
   OpenTable(const OpenTable&) = delete;

@@ -37,10 +37,10 @@ class SideBySide {
       results_.push_back(tasks_.back().get_future());
     }
     // The tasks stay where they are from here on: the threads run them there.
-    const std::size_t threads = cores <= 1 ? 1 : std::min<std::size_t>(cores, tasks_.size());
-    threads_.reserve(threads);
+    const std::size_t count = cores <= 1 ? 1 : std::min<std::size_t>(cores, tasks_.size());
+    threads_.reserve(count);
     try {
-      for (std::size_t i = 0; i < threads; ++i) {
+      for (std::size_t i = 0; i < count; ++i) {
         threads_.push_back(start([this] {
           for (std::size_t n = next_++; n < tasks_.size(); n = next_++) tasks_[n]();
         }));
