@@ -3,9 +3,10 @@
 # of writing the same bytes, on a RAM disk, alternating, median of RUNS runs:
 #   - the program;
 #   - the printf baseline (tests/printf_baseline.cpp);
-#   - cat of the program's four files into one new file (one stream);
-#   - four cats side by side, each file into a new one: the physical limit
-#     of four writers here;
+#   - cat of the program's files (the four tables, as `trajectory --list`
+#     names them) into one new file (one stream);
+#   - a cat per table side by side, each file into a new one: the physical
+#     limit of that many writers here;
 #   - trajectory-plot on the program's tables, the picture alone and with
 #     the CSV as well (build/bench/trajectory-plot, whatever it is now).
 #
@@ -27,6 +28,11 @@ cmake --build --preset bench >/dev/null
 program=$PWD/build/bench/trajectory
 baseline=$PWD/build/bench/printf_baseline
 plotter=$PWD/build/bench/trajectory-plot
+mapfile -t tables < <("$program" --list)
+if [ "${#tables[@]}" -eq 0 ]; then
+  echo "$program --list names no table" >&2
+  exit 1
+fi
 
 # The files on the RAM disk /dev/shm when it has room for three sets of the
 # tables (about 0.7 GB a set at dt 1e-6: 3 GiB free); else in $TMPDIR or /tmp.
@@ -58,13 +64,12 @@ for ((r = 1; r <= runs; r++)); do
   e=$(now); elapsed "$s" "$e" >>"$work/tb"; echo >>"$work/tb"
 
   s=$(now)
-  cat "$work"/a/problem1.txt "$work"/a/problem2.txt "$work"/a/problem3.txt \
-      "$work"/a/problem4.txt >"$work/c/copy.txt"
+  (cd "$work/a" && cat "${tables[@]}") >"$work/c/copy.txt"
   e=$(now); elapsed "$s" "$e" >>"$work/tc"; echo >>"$work/tc"
   rm -f "$work"/c/*
 
   s=$(now)
-  for n in 1 2 3 4; do cat "$work/a/problem$n.txt" >"$work/d/problem$n.txt" & done
+  for name in "${tables[@]}"; do cat "$work/a/$name" >"$work/d/$name" & done
   wait
   e=$(now); elapsed "$s" "$e" >>"$work/td"; echo >>"$work/td"
   rm -f "$work"/d/*
@@ -90,16 +95,16 @@ for ((r = 1; r <= runs; r++)); do
   e=$(now); elapsed "$s" "$e" >>"$work/tq"; echo >>"$work/tq"
   rm -f "$work"/c/*
 
-  for n in 1 2 3 4; do
-    if ! cmp -s "$work/a/problem$n.txt" "$work/b/problem$n.txt"; then
-      echo "problem$n.txt: the program and the printf baseline differ" >&2
+  for name in "${tables[@]}"; do
+    if ! cmp -s "$work/a/$name" "$work/b/$name"; then
+      echo "$name: the program and the printf baseline differ" >&2
       exit 1
     fi
   done
 done
 
-bytes=$(cat "$work"/a/problem*.txt | wc -c)
-rows=$(cat "$work"/a/problem*.txt | wc -l)
+bytes=$(cd "$work/a" && cat "${tables[@]}" | wc -c)
+rows=$(cd "$work/a" && cat "${tables[@]}" | wc -l)
 ta=$(median <"$work/ta"); tb=$(median <"$work/tb"); tc=$(median <"$work/tc")
 td=$(median <"$work/td")
 tp=$(median <"$work/tp"); tq=$(median <"$work/tq")

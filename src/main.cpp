@@ -251,6 +251,10 @@ int run(int argc, char** argv) {
       console::write(console::Stream::kOut, report::version("trajectory"));
       say_if_output_failed(false);
       return done_unless_console_failed();
+    case command_line::Request::kList:
+      console::write(console::Stream::kOut, report::table_list());
+      say_if_output_failed(false);
+      return done_unless_console_failed();
     case command_line::Request::kRefused:
       console::write(console::Stream::kErr, report::refused_argument("trajectory", command.refused,
                                                                      quoting::Source::kUtf8));

@@ -395,8 +395,9 @@ TEST_F(ProgramTest, FailedTableIsReportedAndTheOthersStillRun) {
   }
 }
 
-// Both programs answer --help and --version and refuse anything else with
-// a status of its own, before they read or touch any file.
+// Both programs answer --help and --version (trajectory --list too) and
+// refuse anything else with a status of its own, before they read or touch
+// any file.
 TEST_F(ProgramTest, OptionsAreAnsweredOrRefusedBeforeAnyFileIsTouched) {
   struct Case {
     const char* program;
@@ -407,14 +408,21 @@ TEST_F(ProgramTest, OptionsAreAnsweredOrRefusedBeforeAnyFileIsTouched) {
   };
   const std::string version(kVersion);
   const Case cases[] = {
-      {TRAJECTORY_PROGRAM, "--help", 0, "Использование: trajectory [--help | --version]\n", ""},
-      {TRAJECTORY_PROGRAM, "-h", 0, "Использование: trajectory [--help | --version]\n", ""},
+      {TRAJECTORY_PROGRAM, "--help", 0, "Использование: trajectory [--help | --version | --list]\n",
+       ""},
+      {TRAJECTORY_PROGRAM, "-h", 0, "Использование: trajectory [--help | --version | --list]\n",
+       ""},
       {TRAJECTORY_PROGRAM, "--version", 0, "trajectory " + version + "\n", ""},
       {TRAJECTORY_PROGRAM, "-V", 0, "trajectory " + version + "\n", ""},
       {TRAJECTORY_PROGRAM, "--verbose", 3, "",
        "Ошибка: непонятный аргумент «--verbose». Справка: trajectory --help\n"},
       {TRAJECTORY_PROGRAM, "--help --version", 3, "",
        "Ошибка: непонятный аргумент «--version». Справка: trajectory --help\n"},
+      {TRAJECTORY_PROGRAM, "--list", 0, "problem1.txt\n", ""},
+      {TRAJECTORY_PROGRAM, "--list --list", 3, "",
+       "Ошибка: непонятный аргумент «--list». Справка: trajectory --help\n"},
+      {TRAJECTORY_PLOT, "--list", 3, "",
+       "Ошибка: непонятный аргумент «--list». Справка: trajectory-plot --help\n"},
       {TRAJECTORY_PROGRAM, "1 20 45", 3, "",
        "Ошибка: непонятный аргумент «1». Справка: trajectory --help\n"},
       {TRAJECTORY_PLOT, "--help", 0, "Использование: trajectory-plot", ""},
@@ -440,8 +448,40 @@ TEST_F(ProgramTest, OptionsAreAnsweredOrRefusedBeforeAnyFileIsTouched) {
   // and what the statuses mean.
   const std::string help = run("", "C.UTF-8", TRAJECTORY_PROGRAM, "--help").out;
   for (const char* part : {"массу тела", "problem4.txt", "echo 1 20 45 0.1 0.01 0.01 | trajectory",
-                           "  3  неверные аргументы"}) {
+                           "  3  неверные аргументы", "  --list  "}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+}
+
+// --list names the tables, one a line, in the order in which a run reports
+// them: the very files that the run writes, and no others.  It writes none
+// itself, and reads no input.
+TEST_F(ProgramTest, ListNamesTheFilesThatARunWrites) {
+  const Outcome listed = run("1 20 45 0,1 0,01 0,1\n", "C.UTF-8", TRAJECTORY_PROGRAM, "--list");
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.err, "");
+  EXPECT_TRUE(fs::is_empty(work_));
+  ASSERT_FALSE(listed.out.empty());
+  EXPECT_EQ(listed.out.back(), '\n');
+  std::vector<std::string> names;
+  std::istringstream lines(listed.out);
+  for (std::string line; std::getline(lines, line);) names.push_back(line);
+
+  const Outcome r = run("1 20 45 0,1 0,01 0,1\n");
+  ASSERT_EQ(r.status, 0);
+  std::vector<std::string> written;
+  for (const fs::directory_entry& entry : fs::directory_iterator(work_)) {
+    written.push_back(entry.path().filename().string());
+  }
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(sorted, written);
+  // The run's reports name the files in the listed order.
+  std::size_t at = 0;
+  for (const std::string& name : names) {
+    at = r.out.find("Ответ в файле " + name + "\n", at);
+    ASSERT_NE(at, std::string::npos) << name << " not reported in the listed order";
   }
 }
 

@@ -48,6 +48,17 @@ run() {
   status=$?
 }
 
+# The tables, as the program names them, one a line (CR LF from Wine's
+# console), in the order of the problems.
+listed=$("$emulator" "$program" --list </dev/null 2>/dev/null)
+list_status=$?
+mapfile -t tables < <(printf '%s' "$listed" | tr -d '\r' | grep -v '^$')
+if [ "$list_status" -ne 0 ] || [ "${#tables[@]}" -eq 0 ]; then
+  echo "FAILED: $program --list: status $list_status, ${#tables[@]} tables"
+  echo "windows: 0 passed, 1 failed"
+  exit 1
+fi
+
 crlf() { sed 's/$/\r/' "$1"; }
 cp1251_crlf() { printf '%s' "$1" | iconv -f UTF-8 -t CP1251 | sed 's/$/\r/'; }
 
@@ -58,20 +69,24 @@ prompts='Введите массу тела в кг.
 Введите коэффициент пропорциональности скорость ветра при квадратичной зависимости.
 Введите величину изменения времени (dt) в секундах.
 '
-done_text() { printf 'Задача %s решена. Ответ в файле problem%s.txt\n' "$1" "$1"; }
+done_text() { printf 'Задача %s решена. Ответ в файле %s\n' "$1" "${tables[$1 - 1]}"; }
 pause_text='Для продолжения нажмите любую клавишу . . . 
 '
-all_done="$(done_text 1)
-$(done_text 2)
-$(done_text 3)
-$(done_text 4)
+# Every table's completion message but those of the problems given.
+done_but() {
+  local n
+  for ((n = 1; n <= ${#tables[@]}; n++)); do
+    case " $* " in *" $n "*) ;; *) done_text "$n" ;; esac
+  done
+}
+all_done="$(done_but)
 "
 
 expect_tables() {  # FIXTURE NAME
-  local n
-  for n in 1 2 3 4; do
-    if ! cmp -s <(crlf "$fixtures/$1/problem$n.txt") "$root/work/problem$n.txt"; then
-      fail "$2: problem$n.txt differs from fixture $1 with CR LF line ends"
+  local name
+  for name in "${tables[@]}"; do
+    if ! cmp -s <(crlf "$fixtures/$1/$name") "$root/work/$name"; then
+      fail "$2: $name differs from fixture $1 with CR LF line ends"
       return
     fi
   done
@@ -122,6 +137,15 @@ while IFS= read -r line; do
 done <"$cases"
 [ "$count" -ge 10 ] || fail "only $count end-to-end cases read from $cases"
 
+# --list names the very files that a run writes.
+run $'1 20 45 0,1 0,01 0,1\n'
+written=$(find "$root/work" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
+if [ "$written" = "$(printf '%s\n' "${tables[@]}" | sort)" ]; then
+  passed=$((passed + 1))
+else
+  fail "--list: the files a run writes are not those listed"
+fi
+
 # The companion picture of the example's tables, as the program writes
 # them here (CR LF): the same bytes as the Linux picture, and the summary in
 # CP1251 with CR LF.
@@ -150,9 +174,9 @@ if [ -f "$plotter" ]; then
 
   # The tables opened in Notepad and saved again as UTF-8, with a byte-order
   # mark: the same summary.
-  for table in "$root/work"/problem*.txt; do
-    { printf '\xEF\xBB\xBF'; iconv -f CP1251 -t UTF-8 "$table"; } >"$root/resaved"
-    mv "$root/resaved" "$table"
+  for name in "${tables[@]}"; do
+    { printf '\xEF\xBB\xBF'; iconv -f CP1251 -t UTF-8 "$root/work/$name"; } >"$root/resaved"
+    mv "$root/resaved" "$root/work/$name"
   done
   (cd "$root/work" && "$emulator" "$plotter" -o resaved.svg >"$root/out" 2>"$root/err")
   status=$?
@@ -166,7 +190,7 @@ if [ -f "$plotter" ]; then
   # a UTF-8 locale.)
   folder="Лабораторная работа 1"
   mkdir "$root/work/$folder"
-  mv "$root/work"/problem*.txt "$root/work/$folder/"
+  for name in "${tables[@]}"; do mv "$root/work/$name" "$root/work/$folder/"; done
   (cd "$root/work" && LANG=C.UTF-8 LC_ALL=C.UTF-8 "$emulator" "$plotter" "$folder" "$folder" \
     -o runs.svg --csv runs.csv >"$root/out" 2>"$root/err")
   status=$?
@@ -190,24 +214,24 @@ run $'1 20 45\n'
 expect_status 1 "early end"
 [ -z "$(ls -A "$root/work")" ] || fail "early end: files were created"
 
-# A directory in the way of problem3.txt.
-rm -rf "$root/work" && mkdir -p "$root/work/problem3.txt"
+# A directory in the way of problem 3's table.
+blocked=${tables[2]}
+rm -rf "$root/work" && mkdir -p "$root/work/$blocked"
 printf '1 20 45 0,1 0,01 0,1\n' >"$root/in"
 (cd "$root/work" && "$emulator" "$program" <"$root/in" >"$root/out" 2>"$root/err")
 status=$?
 expect_status 2 "directory in the way"
-grep -q "problem3.txt: $(printf 'это папка' | iconv -f UTF-8 -t CP1251)" "$root/err" ||
+grep -q "$blocked: $(printf 'это папка' | iconv -f UTF-8 -t CP1251)" "$root/err" ||
   fail "directory in the way: stderr does not name the file and the reason"
-expect_console "$prompts$(done_text 1)
-$(done_text 2)
-$(done_text 4)
+expect_console "$prompts$(done_but 3)
 $pause_text" "directory in the way"
 
 # A table that another program holds open, as Excel holds a workbook: the
 # reason says what to do.
 if [ -n "$holder" ]; then
+  held=${tables[1]}
   rm -rf "$root/work" && mkdir -p "$root/work"
-  (cd "$root/work" && exec "$emulator" "$holder" problem2.txt 30 >"$root/held" 2>&1) &
+  (cd "$root/work" && exec "$emulator" "$holder" "$held" 30 >"$root/held" 2>&1) &
   holding=$!
   for _ in $(seq 100); do
     grep -q held "$root/held" 2>/dev/null && break
@@ -219,7 +243,7 @@ if [ -n "$holder" ]; then
   kill "$holding" 2>/dev/null
   wait "$holding" 2>/dev/null
   expect_status 2 "a table held open"
-  grep -q "problem2.txt: $(printf 'файл открыт в другой программе; закройте её и запустите снова' |
+  grep -q "$held: $(printf 'файл открыт в другой программе; закройте её и запустите снова' |
     iconv -f UTF-8 -t CP1251)" "$root/err" ||
     fail "a table held open: stderr does not say that another program holds it"
 fi
@@ -236,15 +260,17 @@ for exe in "$program" "$(dirname "$program")/trajectory-plot.exe"; do
   fi
 done
 
-# An endless table stops at 1 GiB, counting CR LF as two bytes, on a whole row.
+# An endless table stops at 1 GiB, counting CR LF as two bytes, on a whole
+# row: problem 3's, the closed form of a negative linear drag.
 run $'1 10 45 -1000 0,01 1\n'
 expect_status 2 "cut table"
-size=$(stat -c %s "$root/work/problem3.txt")
+cut=${tables[2]}
+size=$(stat -c %s "$root/work/$cut")
 if [ "$size" -le 1073741824 ] && [ "$size" -gt $((1073741824 - 200)) ] &&
-  [ "$(tail -c 2 "$root/work/problem3.txt" | od -An -c | tr -d ' ')" = '\r\n' ]; then
+  [ "$(tail -c 2 "$root/work/$cut" | od -An -c | tr -d ' ')" = '\r\n' ]; then
   passed=$((passed + 1))
 else
-  fail "cut table: problem3.txt has $size bytes"
+  fail "cut table: $cut has $size bytes"
 fi
 
 echo "windows: $passed passed, $failed failed"

@@ -45,9 +45,12 @@ dpkg-deb -x "$deb" "$work/root"
 mkdir "$work/run"
 (cd "$work/run" && printf '1\n20\n45\n0,1\n0,01\n0,1\n' | "$work/root/usr/bin/trajectory" >/dev/null) ||
   fail "the packaged program did not complete the README's example"
-for n in 1 2 3 4; do
-  cmp -s "$work/run/problem$n.txt" "$fixtures/problem$n.txt" ||
-    fail "the packaged program's problem$n.txt differs from the expected table"
+# The tables, as the packaged program names them.
+mapfile -t tables < <("$work/root/usr/bin/trajectory" --list)
+[ "${#tables[@]}" -gt 0 ] || fail "the packaged program's --list names no table"
+for name in "${tables[@]}"; do
+  cmp -s "$work/run/$name" "$fixtures/$name" ||
+    fail "the packaged program's $name differs from the expected table"
 done
 (cd "$work/run" && "$work/root/usr/bin/trajectory-plot" >/dev/null) ||
   fail "the packaged trajectory-plot did not draw the tables"

@@ -21,11 +21,18 @@ bool is_help(std::string_view argument) {
 
 bool is_version(std::string_view argument) { return argument == "--version" || argument == "-V"; }
 
+bool is_list(std::string_view argument) { return argument == "--list"; }
+
 Parsed parse(int argc, const char* const* argv) {
   if (argc <= 1) return {};
   const std::string_view first = argv[1];
-  const bool known = is_help(first) || is_version(first);
-  if (argc == 2 && known) return {is_help(first) ? Request::kHelp : Request::kVersion, {}};
+  const bool known = is_help(first) || is_version(first) || is_list(first);
+  if (argc == 2 && known) {
+    const Request request = is_help(first)      ? Request::kHelp
+                            : is_version(first) ? Request::kVersion
+                                                : Request::kList;
+    return {request, {}};
+  }
   // The first argument not understood: the second after a known option.
   return {Request::kRefused, std::string(known ? std::string_view(argv[2]) : first)};
 }

@@ -1,5 +1,5 @@
-// The command line of both programs: --help, --version, and nothing else
-// yet; what is not understood is refused before anything is done.
+// The command line of both programs: --help, --version, and trajectory's
+// --list; what is not understood is refused before anything is done.
 #pragma once
 
 #include <string>
@@ -26,7 +26,7 @@ class Arguments {
   std::vector<const char*> pointers_;
 };
 
-enum class Request { kRun, kHelp, kVersion, kRefused };
+enum class Request { kRun, kHelp, kVersion, kList, kRefused };
 
 struct Parsed {
   Request request = Request::kRun;
@@ -37,9 +37,12 @@ struct Parsed {
 // "--version" or "-V".
 bool is_help(std::string_view argument);
 bool is_version(std::string_view argument);
+// "--list".
+bool is_list(std::string_view argument);
 
 // No argument: kRun.  One of "--help", "-h", "-?": kHelp; "--version", "-V":
-// kVersion.  Anything else, or more than one argument: kRefused.
+// kVersion; "--list": kList.  Anything else, or more than one argument:
+// kRefused.
 Parsed parse(int argc, const char* const* argv);
 
 }  // namespace command_line

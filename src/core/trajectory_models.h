@@ -130,8 +130,8 @@ concept Force = requires(const F& force, Position r, Velocity v, double t) {
 
 // The drag laws below keep the order of their products (k/m times the
 // velocity, then times the speed, then g added), and the acceleration is
-// the negated sum: the Verlet step that adds a*dt^2 does exactly what the
-// step that took away (k/m v + g)*dt^2 did, so every table keeps its bytes.
+// that sum negated: adding a*dt^2 is, bit for bit, taking away
+// (k/m v + g)*dt^2, and every table keeps its bytes.
 
 // Drag force -k*v, and gravity.
 struct LinearDrag {
@@ -179,8 +179,8 @@ class Verlet {
   // The position one step of dt() later.
   Position step() {
     const double h = dt_;
-    const double speed = F::kReadsSpeed ? v_ : std::numeric_limits<double>::quiet_NaN();
-    const Acceleration a = force_.acceleration({x_, y_}, {vx_, vy_, speed}, t_);
+    const double magnitude = F::kReadsSpeed ? v_ : std::numeric_limits<double>::quiet_NaN();
+    const Acceleration a = force_.acceleration({x_, y_}, {vx_, vy_, magnitude}, t_);
     const double x_new = 2 * x_ - x_prev_ + a.x * h * h;
     const double y_new = 2 * y_ - y_prev_ + a.y * h * h;
     vx_ = (x_new - x_prev_) / (2 * h);

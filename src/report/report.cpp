@@ -121,6 +121,14 @@ std::string table_range() {
                                    {"last", trajectory::kProblems.back().file_name}});
 }
 
+std::string table_list() {
+  std::string list;
+  for (const trajectory::Problem& p : trajectory::kProblems) {
+    list += fill(texts::kListedTable, {{"file", p.file_name}});
+  }
+  return list;
+}
+
 std::string plot_help() {
   const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair();
   return fill(texts::kPlotHelp, {{"tables", table_range()},

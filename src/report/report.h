@@ -41,6 +41,9 @@ std::string plot_help();
 
 // "problem1.txt - problem4.txt": the tables a run may hold.
 std::string table_range();
+// --list: the files of the tables that a run writes, in the order of the
+// problems, one a line.
+std::string table_list();
 std::string version(std::string_view program);
 std::string refused_argument(std::string_view program, std::string_view argument,
                              quoting::Source source);

@@ -112,7 +112,7 @@ inline constexpr Text kPauseInvitation = "Для продолжения нажм
 inline constexpr Text kTablesFolder = "Таблицы записаны в папку {folder}\n";
 
 inline constexpr Text kHelp =
-    "Использование: trajectory [--help | --version]\n"
+    "Использование: trajectory [--help | --version | --list]\n"
     "\n"
     "Таблицы полёта тела, брошенного с земли под углом к горизонту. Программа\n"
     "спрашивает шесть чисел: массу тела (кг), скорость броска (м/с), угол броска\n"
@@ -136,8 +136,11 @@ inline constexpr Text kHelp =
     "  4  таблицы полные, но не всё сказанное дошло до консоли (вывод закрыт)\n"
     "\n"
     "  -h, -?, --help  эта справка (в Windows также /?)\n"
-    "  -V, --version   версия программы\n";
+    "  -V, --version   версия программы\n"
+    "  --list          перечисляет файлы таблиц, которые пишет программа\n";
 inline constexpr Text kHelpTable = "  {file}  {model}\n";
+// --list: a table's file, on a line of its own.
+inline constexpr Text kListedTable = "{file}\n";
 
 inline constexpr Text kNotANumber =
     "Ошибка: {token} — не число. Введите число, например 12,5 или 12.5, без единиц измерения.\n";
