@@ -155,11 +155,16 @@ export work program
 start=$(now)
 seq 0 $((500 - 1)) | xargs -P "$cores" -I{} bash -c 'make_folder {} 0,01'
 small_secs=$(elapsed "$start" "$(now)")
-small_bytes=$(cat "$work"/small/f*/problem*.txt | wc -c)
+small_bytes=$(cat "$work"/small/f*/*.txt | wc -c)
+mapfile -t tables < <("$program" --list)
+if [ "${#tables[@]}" -eq 0 ]; then
+  echo "plot_folders.sh: $program --list names no table" >&2
+  exit 1
+fi
 for ((i = 0; i < 500; i++)); do
-  for n in 1 2 3 4; do
-    if [ ! -s "$work/small/f$i/problem$n.txt" ]; then
-      echo "plot_folders.sh: trajectory did not write f$i/problem$n.txt:" >&2
+  for table in "${tables[@]}"; do
+    if [ ! -s "$work/small/f$i/$table" ]; then
+      echo "plot_folders.sh: trajectory did not write f$i/$table:" >&2
       tail -n 3 "$work/small/f$i.log" >&2
       exit 1
     fi
@@ -174,7 +179,7 @@ measure "$work/out/trajectory.log" "$program"
 m_stdin=
 cd "$OLDPWD"
 t_wall=$m_wall t_rss=$m_rss t_threads=$m_threads t_status=$m_status
-large_bytes=$(cat "$work"/large/problem*.txt 2>/dev/null | wc -c)
+large_bytes=$(cd "$work/large" && cat "${tables[@]}" 2>/dev/null | wc -c)
 if [ "$t_status" -ne 0 ] || [ "$large_bytes" -eq 0 ]; then
   echo "plot_folders.sh: trajectory failed on the large tables (status $t_status):" >&2
   tail -n 5 "$work/out/trajectory.log" >&2
@@ -184,7 +189,7 @@ fi
 echo "trajectory-plot: $plotter"
 echo "trajectory:      $program"
 echo "cores (nproc): $cores; files in $ram"
-echo "small tables: 500 folders, dt 0,01, $small_bytes bytes ($((small_bytes / 2000)) a table), made in $small_secs s"
+echo "small tables: 500 folders, dt 0,01, $small_bytes bytes ($((small_bytes / (500 * ${#tables[@]}))) a table), made in $small_secs s"
 echo "large tables: 1 folder, dt 0,000001, $large_bytes bytes"
 echo
 printf 'trajectory writing the large tables: %s s, peak RSS %s KiB, peak threads %s, status %s\n' \
@@ -209,8 +214,8 @@ run_case() { # NAME FOLDERS CSV(0/1) DIR...
   local svg_bytes=0 csv_bytes=0
   [ -f "$svg" ] && svg_bytes=$(wc -c <"$svg")
   [ -f "$table_csv" ] && csv_bytes=$(wc -c <"$table_csv")
-  # 64 MiB, twice the SVG, 1 MiB per 100 tables (4 tables a folder).
-  local bound=$((64 * 1024 + 2 * svg_bytes / 1024 + folders * 4 * 1024 / 100))
+  # 64 MiB, twice the SVG, 1 MiB per 100 tables.
+  local bound=$((64 * 1024 + 2 * svg_bytes / 1024 + folders * ${#tables[@]} * 1024 / 100))
   local shown=$m_status
   if [ -n "$limit_v_500" ] && [ "$folders" -eq 500 ]; then shown="$m_status*"; fi
   printf '%-8s %-6s %-5s %9s %12s %8s %7s %12s %12s %12s\n' \
@@ -249,7 +254,7 @@ fi
 # out (status 1); never an abort, and nothing hidden is left beside the CSV.
 oom_dirs=()
 for ((i = 0; i < 100 && i < max_folders; i++)); do oom_dirs+=("$work/small/f$i"); done
-oom_limits=(30000 400000)
+oom_limits=(30000 2000000)
 oom_results=()
 for limit in "${oom_limits[@]}"; do
   rm -rf "$work/oom" && mkdir "$work/oom"
