@@ -263,10 +263,13 @@ void CsvDraft::write_lines(const std::vector<CsvRun>& runs, const ReadPlan& plan
     std::vector<std::FILE*> files;
     std::vector<std::unique_ptr<TableCursor>> owned;
     std::vector<TableCursor*> cursors;
+    int too_many = 0;  // the system's errno where it would open no more files
     for (const CsvRun& run : runs) {
       for (std::size_t i = 0; i < kProblemCount; ++i) {
+        errno = 0;
         std::FILE* const file =
             i < run.tables.size() ? platform::open_file(run.tables[i], "rb") : nullptr;
+        if (file == nullptr && (errno == EMFILE || errno == ENFILE)) too_many = errno;
         if (file != nullptr) {
           files.push_back(file);
           std::error_code error;
@@ -281,7 +284,14 @@ void CsvDraft::write_lines(const std::vector<CsvRun>& runs, const ReadPlan& plan
         cursors.push_back(file != nullptr ? owned.back().get() : nullptr);
       }
     }
-    written_ = merge_lines(out_, cursors, result_, workers);
+    if (too_many != 0) {
+      // Columns left empty for want of a file to read them by would pass for
+      // tables that are not there: no CSV rather than that.
+      out_.write_failed(too_many);
+      written_ = false;
+    } else {
+      written_ = merge_lines(out_, cursors, result_, workers);
+    }
     owned.clear();
     for (std::FILE* file : files) (void)std::fclose(file);  // read only: nothing to lose
   }

@@ -309,6 +309,29 @@ TEST_F(PlotAttackTest, OutputsThatAreTablesOrEachOtherAreRefused) {
 // A write that fails removes nothing but its own temporary file: a link
 // stays a link, a device a device, the picture of the last run stays as it
 // was; the message names the file with the reason.
+// Too few file descriptors for every table of the CSV at once: rather than
+// a CSV whose columns are left empty without a word, the CSV is named as not
+// written, the picture is drawn, the status says that not all was done, and
+// nothing is left behind.
+TEST_F(PlotAttackTest, TooManyTablesToOpenAtOnceLeaveNoCsvOfEmptyColumns) {
+  std::string dirs;
+  for (int i = 0; i < 12; ++i) {
+    const fs::path dir = work_ / ("run" + std::to_string(i));
+    fs::create_directory(dir);
+    copy_tables(kNormal, dir);
+    dirs += " " + dir.filename().string();
+  }
+  const Snapshot before = snapshot(work_);
+  const Outcome r = run("-o pic.svg --csv t.csv" + dirs, "ulimit -n 40");
+  EXPECT_EQ(r.status, 2) << r.err;
+  const std::string reason =
+      "Ошибка: не удалось записать файл t.csv: открыто слишком много файлов\n";
+  ASSERT_GE(r.err.size(), reason.size()) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - reason.size()), reason);
+  EXPECT_EQ(joined(changed(before, snapshot(work_))), "pic.svg\n");
+  EXPECT_TRUE(parses_as_xml(work_ / "pic.svg"));
+}
+
 TEST_F(PlotAttackTest, AFailedWriteLeavesEverythingAsItWas) {
   struct Case {
     std::string setup;
