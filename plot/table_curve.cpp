@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <system_error>
@@ -73,11 +74,13 @@ CurveReading read_curve(const trajectory::Problem& problem, const fs::path& path
     return result;
   }
   TableReader reader(file, problem.title);
-  CurveBuilder curve;
+  // Its analysis takes a few hundred kilobytes: from the heap, where their
+  // want is an exception, rather than from a stack that may not grow.
+  const auto curve = std::make_unique<CurveBuilder>();
   TableReader::Status status = reader.next();
-  for (; status == TableReader::Status::kRow; status = reader.next()) curve.add(reader.row());
+  for (; status == TableReader::Status::kRow; status = reader.next()) curve->add(reader.row());
   (void)std::fclose(file);  // opened for reading: nothing is lost if this fails
-  return curve.finish(status, reader.bytes(), reader.line(), reader.error_number());
+  return curve->finish(status, reader.bytes(), reader.line(), reader.error_number());
 }
 
 namespace {
@@ -177,13 +180,16 @@ std::optional<Deviation> verlet_deviation(TableCursor& verlet, TableCursor& exac
 
 namespace {
 
-// A cursor whose rows go to a curve as they are read.
+// A cursor whose rows go to a curve as they are read.  The curve's
+// analysis takes a few hundred kilobytes: from the heap, where their want is
+// an exception, rather than from a stack that may not grow.
 class CurveTee {
  public:
-  explicit CurveTee(TableCursor& cursor) : cursor_(cursor) {}
+  explicit CurveTee(TableCursor& cursor)
+      : cursor_(cursor), curve_(std::make_unique<CurveBuilder>()) {}
   TableReader::Status next() {
     status_ = cursor_.next();
-    if (status_ == TableReader::Status::kRow) curve_.add(cursor_.row());
+    if (status_ == TableReader::Status::kRow) curve_->add(cursor_.row());
     return status_;
   }
   [[nodiscard]] const Row& row() const { return cursor_.row(); }
@@ -193,7 +199,7 @@ class CurveTee {
   CurveReading finish() {
     while (status_ == TableReader::Status::kRow) (void)next();
     CurveReading reading =
-        curve_.finish(status_, cursor_.bytes(), cursor_.line(), cursor_.error_number());
+        curve_->finish(status_, cursor_.bytes(), cursor_.line(), cursor_.error_number());
     cursor_.leave();
     return reading;
   }
@@ -201,7 +207,7 @@ class CurveTee {
 
  private:
   TableCursor& cursor_;
-  CurveBuilder curve_;
+  std::unique_ptr<CurveBuilder> curve_;
   TableReader::Status status_ = TableReader::Status::kRow;
 };
 
