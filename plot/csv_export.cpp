@@ -260,28 +260,26 @@ void CsvDraft::write_lines(const std::vector<CsvRun>& runs, const ReadPlan& plan
   using trajectory::kProblemCount;
   using trajectory::kProblems;
   if (written_) {
-    std::vector<std::FILE*> files;
+    std::vector<std::unique_ptr<OpenTable>> files;
     std::vector<std::unique_ptr<TableCursor>> owned;
     std::vector<TableCursor*> cursors;
     int too_many = 0;  // the system's errno where it would open no more files
     for (const CsvRun& run : runs) {
       for (std::size_t i = 0; i < kProblemCount; ++i) {
-        errno = 0;
-        std::FILE* const file =
-            i < run.tables.size() ? platform::open_file(run.tables[i], "rb") : nullptr;
-        if (file == nullptr && (errno == EMFILE || errno == ENFILE)) too_many = errno;
-        if (file != nullptr) {
-          files.push_back(file);
-          std::error_code error;
-          std::optional<std::uint64_t> size;
-          if (std::filesystem::is_regular_file(run.tables[i], error)) {
-            const std::uintmax_t bytes = std::filesystem::file_size(run.tables[i], error);
-            if (!error) size = bytes;
+        TableCursor* cursor = nullptr;
+        if (i < run.tables.size()) {
+          const OpenTable& table = *files.emplace_back(std::make_unique<OpenTable>(run.tables[i]));
+          const int error = table.error_number();
+          if (table.file() == nullptr && (error == EMFILE || error == ENFILE)) too_many = error;
+          if (table.file() != nullptr) {
+            cursor = owned
+                         .emplace_back(std::make_unique<TableCursor>(
+                             table.file(), kProblems[i].title, plan_for_file(plan, table.size()),
+                             workers))
+                         .get();
           }
-          owned.push_back(std::make_unique<TableCursor>(file, kProblems[i].title,
-                                                        plan_for_file(plan, size), workers));
         }
-        cursors.push_back(file != nullptr ? owned.back().get() : nullptr);
+        cursors.push_back(cursor);
       }
     }
     if (too_many != 0) {
@@ -292,8 +290,7 @@ void CsvDraft::write_lines(const std::vector<CsvRun>& runs, const ReadPlan& plan
     } else {
       written_ = merge_lines(out_, cursors, result_, workers);
     }
-    owned.clear();
-    for (std::FILE* file : files) (void)std::fclose(file);  // read only: nothing to lose
+    owned.clear();  // before their files close
   }
   give_up_if_failed();
 }

@@ -1,22 +1,15 @@
 #include "run_reading.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <memory>
-#include <system_error>
 #include <utility>
 
-#include "platform.h"
 #include "table_stream.h"
 
 namespace plot {
 namespace {
 
-namespace fs = std::filesystem;
 using trajectory::kProblemCount;
 using trajectory::kProblems;
 
@@ -29,45 +22,13 @@ std::size_t problem_index(const trajectory::Problem* problem) {
   return static_cast<std::size_t>(problem - kProblems.data());
 }
 
-// A table opened for reading, closed when it goes.
-class OpenTable {
- public:
-  explicit OpenTable(const fs::path& path) {
-    errno = 0;
-    file_ = platform::open_file(path, "rb");
-    error_number_ = errno;
-    std::error_code error;
-    if (file_ != nullptr && fs::is_regular_file(path, error)) {
-      const std::uintmax_t bytes = fs::file_size(path, error);
-      if (!error) size_ = bytes;
-    }
-  }
-  OpenTable(const OpenTable&) = delete;
-  OpenTable& operator=(const OpenTable&) = delete;
-  OpenTable(OpenTable&&) = delete;
-  OpenTable& operator=(OpenTable&&) = delete;
-  ~OpenTable() {
-    if (file_ != nullptr) (void)std::fclose(file_);  // read only: nothing to lose
-  }
-  [[nodiscard]] std::FILE* file() const { return file_; }
-  [[nodiscard]] std::optional<std::uint64_t> size() const { return size_; }
-  // What a table that cannot be opened reads as.
-  [[nodiscard]] CurveReading unopened() const {
-    CurveReading reading;
-    reading.failure = ReadFailure::kCannotOpen;
-    reading.error_number = error_number_;
-    return reading;
-  }
-
- private:
-  std::FILE* file_ = nullptr;
-  int error_number_ = 0;
-  std::optional<std::uint64_t> size_;
-};
-
 // Problem i's table at `path` (none where the run has no such path).
 CurveReading read_table(const CsvRun& run, std::size_t i, ReadPlan plan, flow::Workers& workers) {
-  if (i >= run.tables.size()) return OpenTable(fs::path()).unopened();
+  if (i >= run.tables.size()) {
+    CurveReading none;
+    none.failure = ReadFailure::kCannotOpen;
+    return none;
+  }
   const OpenTable table(run.tables[i]);
   if (table.file() == nullptr) return table.unopened();
   TableCursor cursor(table.file(), kProblems[i].title, plan_for_file(plan, table.size()), &workers);

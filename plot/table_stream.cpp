@@ -1,8 +1,11 @@
 #include "table_stream.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 #include <utility>
 
+#include "platform.h"
 #include "table_format.h"
 
 namespace plot {
@@ -46,6 +49,28 @@ ReadPlan plan_for_file(ReadPlan plan, std::optional<std::uint64_t> file_bytes) {
     if (plan.chunks > 0) plan.chunks = 1;
   }
   return plan;
+}
+
+OpenTable::OpenTable(const std::filesystem::path& path) {
+  errno = 0;
+  file_ = platform::open_file(path, "rb");
+  error_number_ = errno;
+  std::error_code error;
+  if (file_ != nullptr && std::filesystem::is_regular_file(path, error)) {
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (!error) size_ = bytes;
+  }
+}
+
+OpenTable::~OpenTable() {
+  if (file_ != nullptr) (void)std::fclose(file_);  // read only: nothing to lose
+}
+
+CurveReading OpenTable::unopened() const {
+  CurveReading reading;
+  reading.failure = ReadFailure::kCannotOpen;
+  reading.error_number = error_number_;
+  return reading;
 }
 
 TableCursor::TableCursor(std::FILE* stream, std::string_view expected_title, ReadPlan plan,

@@ -8,11 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "table_chunks.h"
+#include "table_curve.h"
 #include "table_reader.h"
 #include "workers.h"
 
@@ -33,6 +35,29 @@ ReadPlan plan_reading(std::size_t tables);
 // The plan for one table of `file_bytes` bytes (where known): no chunk
 // larger than the file needs.
 ReadPlan plan_for_file(ReadPlan plan, std::optional<std::uint64_t> file_bytes);
+
+// A table file opened for reading, with its size where it is a regular
+// file (for plan_for_file); closed when it goes.
+class OpenTable {
+ public:
+  explicit OpenTable(const std::filesystem::path& path);
+  OpenTable(const OpenTable&) = delete;
+  OpenTable& operator=(const OpenTable&) = delete;
+  OpenTable(OpenTable&&) = delete;
+  OpenTable& operator=(OpenTable&&) = delete;
+  ~OpenTable();
+  [[nodiscard]] std::FILE* file() const { return file_; }
+  [[nodiscard]] std::optional<std::uint64_t> size() const { return size_; }
+  // The system's errno where it could not be opened.
+  [[nodiscard]] int error_number() const { return error_number_; }
+  // What a table that cannot be opened reads as.
+  [[nodiscard]] CurveReading unopened() const;
+
+ private:
+  std::FILE* file_ = nullptr;
+  int error_number_ = 0;
+  std::optional<std::uint64_t> size_;
+};
 
 class TableCursor {
  public:
