@@ -79,7 +79,7 @@ class Pipeline {
     Slot& slot = shared_->slots[tail_];
     slot.state.store(kQueued, std::memory_order_release);
     tail_ = (tail_ + 1) % shared_->slots.size();
-    ++count_;
+    if (!shared_->stages.sink) ++count_;  // with a sink, the items say which are free
     shared_->post_work(workers_, slot);
   }
   // Without a source or a sink: whether no item is on its way, or every one.
