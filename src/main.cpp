@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "catalogue.h"
 #include "command_line.h"
 #include "console.h"
+#include "dialogue.h"
 #include "flight_accuracy.h"
 #include "input_checks.h"
 #include "number_input.h"
@@ -44,76 +46,59 @@ constexpr int kWrongArguments = 3;
 // a script may still use the tables, which 2 would tell it not to.
 constexpr int kConsoleFailed = 4;
 
+// The six questions, in the order users know them, with the field each
+// answer fills.
 struct Question {
-  std::string_view prompt;
+  dialogue::Question asked;
   double Inputs::*answer;
-  std::string_view why_zero = {};  // why zero is refused; empty: it is not
 };
 
-// The six questions, in the order users know them.
 constexpr Question kQuestions[] = {
-    {.prompt = texts::kAskMass, .answer = &Inputs::mass, .why_zero = texts::kZeroMass},
-    {.prompt = texts::kAskSpeed, .answer = &Inputs::speed},
-    {.prompt = texts::kAskAngle, .answer = &Inputs::angle},
-    {.prompt = texts::kAskLinear, .answer = &Inputs::kLinear},
-    {.prompt = texts::kAskQuadratic, .answer = &Inputs::kQuadratic},
-    {.prompt = texts::kAskStep, .answer = &Inputs::dt, .why_zero = texts::kZeroStep},
+    {{.prompt = texts::kAskMass,
+      .about = texts::kAboutMass,
+      .units = texts::kMassUnits,
+      .example = texts::kMassExample,
+      .why_zero = texts::kZeroMass},
+     &Inputs::mass},
+    {{.prompt = texts::kAskSpeed,
+      .about = texts::kAboutSpeed,
+      .units = texts::kSpeedUnits,
+      .example = texts::kSpeedExample},
+     &Inputs::speed},
+    {{.prompt = texts::kAskAngle,
+      .about = texts::kAboutAngle,
+      .units = texts::kAngleUnits,
+      .example = texts::kAngleExample},
+     &Inputs::angle},
+    {{.prompt = texts::kAskLinear,
+      .about = texts::kAboutLinear,
+      .units = texts::kLinearUnits,
+      .example = texts::kLinearExample},
+     &Inputs::kLinear},
+    {{.prompt = texts::kAskQuadratic,
+      .about = texts::kAboutQuadratic,
+      .units = texts::kQuadraticUnits,
+      .example = texts::kQuadraticExample},
+     &Inputs::kQuadratic},
+    {{.prompt = texts::kAskStep,
+      .about = texts::kAboutStep,
+      .units = texts::kStepUnits,
+      .example = texts::kStepExample,
+      .why_zero = texts::kZeroStep},
+     &Inputs::dt},
 };
 
-struct Dialogue {
-  input::TokenReader reader;
-  bool typed = false;  // by a person at a console, who is never given up on
-  int refusals_in_a_row = 0;
-  bool given_up = false;  // after trajectory::kMostRefusalsInARow refusals
-};
-
-// Shows the prompt and reads one number, asking again after every token
-// that is not a number or not allowed.  No value when the input ends or the
-// dialogue is given up.
-std::optional<double> ask(Dialogue& dialogue, const Question& question) {
-  input::TokenReader& reader = dialogue.reader;
-  for (;;) {
-    console::write(console::Stream::kOut, question.prompt);
-    const input::TokenReader::Status status = reader.next();
-    if (status == input::TokenReader::Status::kEnd) return std::nullopt;
-    std::optional<double> value;
-    if (status == input::TokenReader::Status::kToken) {
-      value = input::parse_number(reader.token());
-    }
-    const quoting::Source source =
-        reader.marked_utf8() ? quoting::Source::kUtf8 : console::typed_encoding();
-    std::string refusal;
-    if (status == input::TokenReader::Status::kTooLong) {
-      refusal = report::token_too_long();
-    } else if (!value) {
-      refusal = report::not_a_number(reader.token(), source);
-    } else if (std::isnan(*value)) {
-      // No table means anything with it, whichever quantity it is.
-      refusal = report::not_a_value(reader.token(), source);
-    } else if (!question.why_zero.empty() && *value == 0) {
-      refusal = question.why_zero;
-    } else {
-      dialogue.refusals_in_a_row = 0;
-      return value;
-    }
-    console::write(console::Stream::kErr, refusal);
-    if (!dialogue.typed && ++dialogue.refusals_in_a_row >= trajectory::kMostRefusalsInARow) {
-      dialogue.given_up = true;
-      return std::nullopt;
-    }
-  }
+std::vector<dialogue::Question> asked_questions() {
+  std::vector<dialogue::Question> asked;
+  for (const Question& question : kQuestions) asked.push_back(question.asked);
+  return asked;
 }
 
-// The six numbers, the angle in radians; none when the input ends first.
-std::optional<Inputs> ask_all(Dialogue& dialogue) {
+// The six numbers in their fields, the angle turned into radians.
+Inputs inputs_of(const std::vector<double>& values) {
   Inputs in{};
-  for (const Question& question : kQuestions) {
-    const std::optional<double> value = ask(dialogue, question);
-    if (!value) return std::nullopt;
-    in.*question.answer = *value;
-    // The angle, in radians from here on, before the next question.
-    if (question.answer == &Inputs::angle) in.angle = in.angle / 180 * PI;
-  }
+  for (std::size_t i = 0; i < std::size(kQuestions); ++i) in.*kQuestions[i].answer = values[i];
+  in.angle = in.angle / 180 * PI;
   return in;
 }
 
@@ -259,17 +244,47 @@ int run(int argc, char** argv) {
       console::write(console::Stream::kErr, report::refused_argument("trajectory", command.refused,
                                                                      quoting::Source::kUtf8));
       return kWrongArguments;
+    case command_line::Request::kNeedsFolder:
+      console::write(console::Stream::kErr,
+                     template_fill::fill(texts::kNeedsFolder,
+                                         {{"option", command.refused}, {"program", "trajectory"}}));
+      return kWrongArguments;
     case command_line::Request::kRun:
       break;
   }
 
-  Dialogue dialogue{.reader = input::TokenReader(stdin), .typed = platform::stdin_is_terminal()};
-  const std::optional<Inputs> inputs = ask_all(dialogue);
-  if (!inputs) {
-    console::write(console::Stream::kErr, dialogue.given_up ? report::too_many_refusals()
-                                                            : std::string(texts::kInputEnded));
-    console::pause_if_own_window(texts::kPauseInvitation);
-    return kInputEnded;
+  std::optional<Inputs> inputs;
+  const bool from_arguments = !command.answers.empty();
+  if (from_arguments) {
+    const dialogue::FromArguments answers =
+        dialogue::answer_all(command.answers, asked_questions(), "trajectory");
+    if (!answers.fault.empty()) {
+      console::write(console::Stream::kErr, answers.fault);
+      return kWrongArguments;
+    }
+    inputs = inputs_of(answers.values);
+  } else {
+    dialogue::Console console_dialogue{.reader = input::TokenReader(stdin),
+                                       .typed = platform::stdin_is_terminal()};
+    const std::optional<std::vector<double>> values = dialogue::ask_all(
+        console_dialogue, asked_questions(), trajectory::kMostRefusalsInARow, console::write);
+    if (!values) {
+      console::write(console::Stream::kErr, console_dialogue.given_up
+                                                ? report::too_many_refusals()
+                                                : std::string(texts::kInputEnded));
+      console::pause_if_own_window(texts::kPauseInvitation);
+      return kInputEnded;
+    }
+    inputs = inputs_of(*values);
+  }
+  // The tables' own folder, made where it is missing.
+  if (command.folder) {
+    const int error = platform::enter_folder(platform::path_from_utf8(*command.folder));
+    if (error != 0) {
+      console::write(console::Stream::kErr, report::cannot_make_folder(*command.folder, error));
+      if (!from_arguments) console::pause(texts::kPauseInvitation);
+      return kTableIncomplete;
+    }
   }
   const bool all_complete = write_tables(*inputs);
   // Run from inside a zip file, the program works in a folder the student
@@ -280,7 +295,8 @@ int run(int argc, char** argv) {
         template_fill::fill(texts::kTablesFolder, {{"folder", platform::path_text(*folder)}}));
   }
   say_if_output_failed(all_complete);
-  console::pause(texts::kPauseInvitation);
+  // A run from the command line is a script's or a shell's: no one to wait for.
+  if (!from_arguments) console::pause(texts::kPauseInvitation);
   return all_complete ? done_unless_console_failed() : kTableIncomplete;
 }
 

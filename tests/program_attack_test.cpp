@@ -590,6 +590,16 @@ TEST_F(AttackTest, NanIsRefusedAndAskedAgain) {
     prompts.push_back(kPrompts.substr(from, end + 1 - from));
   }
   const std::vector<std::string> numbers = {"1", "20", "45", "0,1", "0,01", "0,1"};
+  // What each question asks, and an answer with its unit, as the refusal says them.
+  const std::vector<std::string> about = {
+      "масса тела",
+      "скорость броска",
+      "угол броска",
+      "коэффициент линейного сопротивления",
+      "коэффициент квадратичного сопротивления",
+      "шаг по времени dt"};
+  const std::vector<std::string> example = {"1,5 кг", "20 м/с",    "45°",
+                                            "0,1 кг/с", "0,01 кг/м", "0,01 с"};
   for (std::size_t question = 0; question < numbers.size(); ++question) {
     const std::string token = tokens[question];
     SCOPED_TRACE(token + " for question " + std::to_string(question + 1));
@@ -610,10 +620,11 @@ TEST_F(AttackTest, NanIsRefusedAndAskedAgain) {
     out += all_solved();
     out += kPause;
     EXPECT_EQ(r.out, out);
-    const std::string refusal = "Ошибка: «" + token +
+    const std::string refusal = "Ошибка (" + about[question] + "): «" + token +
                                 "» — «не число» (NaN), а не значение величины: таблицы с ним не "
-                                "имели бы смысла. Введите число, например 12,5 или 12.5, без "
-                                "единиц измерения.\n";
+                                "имели бы смысла. Введите число, например 12,5 или 12.5, можно с "
+                                "единицей измерения: " +
+                                example[question] + ".\n";
     EXPECT_EQ(r.err, refusal + kExampleAccuracy);
     EXPECT_EQ(tables_in(work_), fixture("normal"));
   }
@@ -703,7 +714,7 @@ TEST_F(AttackTest, JunkThatNoOneTypesIsGivenUpOnQuickly) {
     for (int i = 0; i < 20; ++i) prompts += kAskMass;
     EXPECT_EQ(r.out, prompts);
     EXPECT_LT(r.err.size(), 16384U);
-    EXPECT_EQ(count_of(r.err, "Ошибка:"), 21U);
+    EXPECT_EQ(count_of(r.err, "Ошибка"), 21U);
     ASSERT_GE(r.err.size(), kGivenUp.size());
     EXPECT_EQ(r.err.substr(r.err.size() - kGivenUp.size()), kGivenUp);
     EXPECT_EQ(read_file(work_ / "problem1.txt"), "old");
@@ -719,7 +730,7 @@ TEST_F(AttackTest, JunkThatNoOneTypesIsGivenUpOnQuickly) {
   fs::create_directory(work_);
   const Outcome r = spawn(patient);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(count_of(r.err, "Ошибка:"), 6U * 19U);
+  EXPECT_EQ(count_of(r.err, "Ошибка"), 6U * 19U);
   EXPECT_EQ(tables_in(work_), fixture("normal"));
 }
 

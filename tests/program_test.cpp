@@ -319,9 +319,16 @@ TEST_F(ProgramTest, RefusedInputIsAskedAgain) {
   };
   const Case cases[] = {
       {"abc 1 20 45 0,1 0,01 0,1\n", 0, "«abc» — не число"},
-      {"1 кг 20 45 0,1 0,01 0,1\n", 1,
-       "«кг» — не число. Введите число, например 12,5 или "
-       "12.5, без единиц измерения."},
+      // A unit not the question's is refused for the question it came to,
+      // and says so.
+      {"1 20 км/ч 45 0,1 0,01 0,1\n", 2,
+       "Ошибка (угол броска): «км/ч» — не число. Введите число, например 12,5 или 12.5, можно с "
+       "единицей измерения: 45°.\n"},
+      {"1 кг кг 20 45 0,1 0,01 0,1\n", 1, "Ошибка (скорость броска): «кг» — не число."},
+      {"1м/с 1 20 45 0,1 0,01 0,1\n", 0, "Ошибка (масса тела): «1м/с» — не число."},
+      {"1 20 45 с 0,1 0,01 0,1\n", 3,
+       "Ошибка (коэффициент линейного сопротивления): «с» — не число."},
+      {"1кг с 20 45 0,1 0,01 0,1\n", 1, "Ошибка (скорость броска): «с» — не число."},
       {"1 20 45 0,1 0,01 0 0,1\n", 5, "шаг по времени dt должен быть отличен от нуля"},
       {"1 20 45 0,1 0,01 -0 0,1\n", 5, "шаг по времени dt должен быть отличен от нуля"},
       {"0 1 20 45 0,1 0,01 0,1\n", 0, "масса тела должна быть отлична от нуля"},
@@ -343,6 +350,132 @@ TEST_F(ProgramTest, RefusedInputIsAskedAgain) {
     EXPECT_EQ(r.out, complete_run(expected));
     EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
     expect_tables("normal");
+  }
+}
+
+// An answer followed by its own unit, attached or after a space, is that
+// number, in each encoding the console or a numbers file may give; a unit
+// after a space asks nothing again.
+TEST_F(ProgramTest, AnswersMayCarryTheirUnits) {
+  const char* const inputs[] = {
+      "1 кг\n20 м/с\n45°\n0,1 кг/с\n0,01 кг/м\n0,1 с\n",
+      "1кг 20м/с 45 ° 0,1кг/с 0,01кг/м 0,1с",
+      "1 кг 20 м/с 45 град 0.1 кг/с 0.01 кг/м 0.1 с\n",
+      "1 20 м/с 45°\n0,1 0,01 0,1\n",
+      // Windows-1251, as the program's console gives it
+      "1 \xEA\xE3\n20 \xEC/\xF1\n45\xB0\n0,1 \xEA\xE3/\xF1\n0,01 \xEA\xE3/\xEC\n0,1 \xF1\n",
+      // CP866, as cmd's echo writes a numbers file
+      "1 \xAA\xA3\n20 \xAC/\xE1\n45\xF8\n0,1 \xAA\xA3/\xE1\n0,01 \xAA\xA3/\xAC\n0,1 \xE1\n",
+      // UTF-8 with Notepad's byte-order mark
+      "\xEF\xBB\xBF""1 кг\n20 м/с\n45°\n0,1\n0,01\n0,1 с\n",
+  };
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    const Outcome r = run(input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, complete_run());
+    EXPECT_EQ(r.err, kExampleAccuracy);
+    expect_tables("normal");
+  }
+}
+
+// The six numbers as arguments: the dialogue's tables, messages and status,
+// with no prompt and no pause, in the current folder or in the one -C
+// (--dir) names, made where it is missing.
+TEST_F(ProgramTest, NumbersAsArgumentsWriteTheDialoguesTables) {
+  const std::vector<Case> cases = end_to_end_cases();
+  ASSERT_GE(cases.size(), 10u);
+  for (const char* folder : {"", "-C 'в папке/dt 0,1'", "--dir sub"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(folder) + " " + c.what + ": " + c.input);
+      std::string input = c.input;
+      if (input.starts_with("\xEF\xBB\xBF")) input.erase(0, 3);  // a file's mark, not a number's
+      std::string args = folder;
+      std::istringstream tokens(input);
+      for (std::string token; tokens >> token;) args += " '" + token + "'";
+      fs::remove_all(work_);
+      fs::create_directory(work_);
+      const Outcome r = run("", "C.UTF-8", TRAJECTORY_PROGRAM, args);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out, all_solved());
+      EXPECT_EQ(r.err, c.warnings);
+      const fs::path tables = std::string(folder).empty()    ? work_
+                              : std::string(folder) == "--dir sub" ? work_ / "sub"
+                                                                 : work_ / "в папке" / "dt 0,1";
+      for (const trajectory::Problem& p : trajectory::kProblems) {
+        const std::string name(p.file_name);
+        EXPECT_EQ(read_file(tables / name), read_file(fs::path(FIXTURE_DIR) / c.fixture / name))
+            << name;
+      }
+      if (tables != work_) {
+        EXPECT_FALSE(fs::exists(work_ / "problem1.txt"));
+      }
+    }
+  }
+  // Units as in the dialogue, and the dialogue itself into a folder of its own.
+  fs::remove_all(work_);
+  fs::create_directory(work_);
+  Outcome r = run("", "C.UTF-8", TRAJECTORY_PROGRAM, "1кг 20 м/с 45° 0,1 0,01 кг/м 0,1 с");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, kExampleAccuracy);
+  expect_tables("normal");
+  fs::remove_all(work_);
+  fs::create_directory(work_);
+  r = run("1 20 45 0,1 0,01 0,1\n", "C.UTF-8", TRAJECTORY_PROGRAM, "-C run1");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, complete_run());
+  EXPECT_EQ(read_file(work_ / "run1" / "problem4.txt"),
+            read_file(fs::path(FIXTURE_DIR) / "normal" / "problem4.txt"));
+}
+
+// Wrong numbers on the command line are refused before any file is
+// touched, naming the question; a folder that cannot be made is named too.
+TEST_F(ProgramTest, WrongNumbersAsArgumentsTouchNoFile) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"1 20 45 0,1 0,01", 3,
+       "Ошибка (шаг по времени dt): в командной строке 5 из 6 чисел, и этого нет. Справка: "
+       "trajectory --help\n"},
+      {"-C new 1 20 45", 3,
+       "Ошибка (коэффициент линейного сопротивления): в командной строке 3 из 6 чисел, и этого "
+       "нет. Справка: trajectory --help\n"},
+      {"1 20 45 0,1 0,01 0,1 0,1", 3,
+       "Ошибка: непонятный аргумент «0,1». Справка: trajectory --help\n"},
+      {"1 20 45 0,1 0,01 0,1 с с", 3,
+       "Ошибка: непонятный аргумент «с». Справка: trajectory --help\n"},
+      {"1 20 км/ч 0,1 0,01 0,1", 3,
+       "Ошибка (угол броска): «км/ч» — не число. Введите число, например 12,5 или 12.5, можно с "
+       "единицей измерения: 45°.\n"},
+      {"1 20 45 0,1 0,01 nan", 3,
+       "Ошибка (шаг по времени dt): «nan» — «не число» (NaN), а не значение величины: таблицы с "
+       "ним не имели бы смысла. Введите число, например 12,5 или 12.5, можно с единицей "
+       "измерения: 0,01 с.\n"},
+      {"0 20 45 0,1 0,01 0,1", 3,
+       "Ошибка: масса тела должна быть отлична от нуля: при нулевой массе точное решение с "
+       "сопротивлением воздуха не определено, и тело никогда не упадёт.\n"},
+      {"1 20 45 0,1 0,01 0,1 -C", 3,
+       "Ошибка: после -C нужно имя папки. Справка: trajectory --help\n"},
+      {"-C a --dir b 1 20 45 0,1 0,01 0,1", 3,
+       "Ошибка: непонятный аргумент «--dir». Справка: trajectory --help\n"},
+      {"1 20 45 0,1 0,01 0,1 -q", 3, "Ошибка: непонятный аргумент «-q». Справка: trajectory --help\n"},
+      {"-C problem1.txt/x 1 20 45 0,1 0,01 0,1", 2,
+       "Ошибка: не удалось создать папку «problem1.txt/x»: часть пути не является папкой\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    fs::remove_all(work_);
+    fs::create_directory(work_);
+    std::ofstream(work_ / "problem1.txt") << "old";
+    const Outcome r = run("", "C.UTF-8", TRAJECTORY_PROGRAM, c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(read_file(work_ / "problem1.txt"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(work_), fs::directory_iterator()), 1);
   }
 }
 
@@ -408,9 +541,9 @@ TEST_F(ProgramTest, OptionsAreAnsweredOrRefusedBeforeAnyFileIsTouched) {
   };
   const std::string version(kVersion);
   const Case cases[] = {
-      {TRAJECTORY_PROGRAM, "--help", 0, "Использование: trajectory [--help | --version | --list]\n",
+      {TRAJECTORY_PROGRAM, "--help", 0, "Использование: trajectory [-C ПАПКА] [МАССА СКОРОСТЬ УГОЛ K1 K2 DT]\n",
        ""},
-      {TRAJECTORY_PROGRAM, "-h", 0, "Использование: trajectory [--help | --version | --list]\n",
+      {TRAJECTORY_PROGRAM, "-h", 0, "Использование: trajectory [-C ПАПКА] [МАССА СКОРОСТЬ УГОЛ K1 K2 DT]\n",
        ""},
       {TRAJECTORY_PROGRAM, "--version", 0, "trajectory " + version + "\n", ""},
       {TRAJECTORY_PROGRAM, "-V", 0, "trajectory " + version + "\n", ""},
@@ -423,8 +556,8 @@ TEST_F(ProgramTest, OptionsAreAnsweredOrRefusedBeforeAnyFileIsTouched) {
        "Ошибка: непонятный аргумент «--list». Справка: trajectory --help\n"},
       {TRAJECTORY_PLOT, "--list", 3, "",
        "Ошибка: непонятный аргумент «--list». Справка: trajectory-plot --help\n"},
-      {TRAJECTORY_PROGRAM, "1 20 45", 3, "",
-       "Ошибка: непонятный аргумент «1». Справка: trajectory --help\n"},
+      {TRAJECTORY_PROGRAM, "1 20 45 0,1 0,01 0,1 --list", 3, "",
+       "Ошибка: непонятный аргумент «--list». Справка: trajectory --help\n"},
       {TRAJECTORY_PLOT, "--help", 0, "Использование: trajectory-plot", ""},
       {TRAJECTORY_PLOT, "--version", 0, "trajectory-plot " + version + "\n", ""},
       {TRAJECTORY_PLOT, "-x", 3, "",
@@ -448,7 +581,8 @@ TEST_F(ProgramTest, OptionsAreAnsweredOrRefusedBeforeAnyFileIsTouched) {
   // and what the statuses mean.
   const std::string help = run("", "C.UTF-8", TRAJECTORY_PROGRAM, "--help").out;
   for (const char* part : {"массу тела", "problem4.txt", "echo 1 20 45 0.1 0.01 0.01 | trajectory",
-                           "  3  неверные аргументы", "  --list  "}) {
+                           "  3  неверные аргументы", "  --list  ",
+                           "trajectory 1 20 45 0.1 0.01 0.01\n", "-C, --dir ПАПКА", "20 м/с"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
 }

@@ -65,7 +65,8 @@ TEST(Report, EachEndingOfATableHasItsText) {
 // encoding, and never lets a control byte or a page of text through.
 TEST(Report, ARefusedTokenIsQuotedSafely) {
   const std::string end =
-      "» — не число. Введите число, например 12,5 или 12.5, без единиц измерения.\n";
+      "» — не число. Введите число, например 12,5 или 12.5, можно с единицей измерения: 1,5 "
+      "кг.\n";
   constexpr auto kUtf8 = quoting::Source::kUtf8;
   constexpr auto kCp1251 = quoting::Source::kCp1251;
   struct Case {
@@ -90,7 +91,9 @@ TEST(Report, ARefusedTokenIsQuotedSafely) {
       {"ж" + std::string(60, 'x'), kUtf8, "ж" + std::string(39, 'x') + "…"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(report::not_a_number(c.token, c.source), "Ошибка: «" + c.shown + end) << c.token;
+    EXPECT_EQ(report::not_a_number(c.token, c.source, "масса тела", "1,5 кг"),
+              "Ошибка (масса тела): «" + c.shown + end)
+        << c.token;
   }
 }
 

@@ -209,6 +209,28 @@ expect_status 0 "zero step"
 expect_tables normal "zero step"
 grep -q "$(printf 'dt' )" "$root/err" || fail "zero step: no message on stderr"
 
+# The six numbers as arguments, with their units, into a Cyrillic folder
+# made for them: the dialogue's tables, no prompt, no pause.
+rm -rf "$root/work" && mkdir -p "$root/work"
+(cd "$root/work" && "$emulator" "$program" -C 'серия/dt 0,1' 1кг 20 м/с 45° 0,1 0,01 0,1 \
+  </dev/null >"$root/out" 2>"$root/err")
+status=$?
+expect_status 0 "numbers as arguments"
+mv "$root/work/серия/dt 0,1"/* "$root/work/" 2>/dev/null
+expect_tables normal "numbers as arguments"
+expect_console "$all_done" "numbers as arguments"
+# Units typed on the CP1251 console; a refused answer names its question.
+run "$(printf '1 кг 20 м/с 45° 0,1 0,01 0,1 с\n' | iconv -f UTF-8 -t CP1251)"
+expect_status 0 "answers with units"
+expect_tables normal "answers with units"
+expect_console "$prompts$all_done$pause_text" "answers with units"
+(cd "$root/work" && "$emulator" "$program" 1 20 км/ч 0,1 0,01 0,1 </dev/null >"$root/out" \
+  2>"$root/err")
+status=$?
+expect_status 3 "a wrong unit as an argument"
+expect_warnings 'Ошибка (угол броска): «км/ч» — не число. Введите число, например 12,5 или 12.5, можно с единицей измерения: 45°.
+' "a wrong unit as an argument"
+
 # The input ends early: status 1, no file.
 run $'1 20 45\n'
 expect_status 1 "early end"

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "number_input.h"
 #include "platform.h"
 
 namespace command_line {
@@ -23,18 +24,53 @@ bool is_version(std::string_view argument) { return argument == "--version" || a
 
 bool is_list(std::string_view argument) { return argument == "--list"; }
 
+namespace {
+
+Parsed refusal(Request request, std::string_view argument) {
+  Parsed parsed;
+  parsed.request = request;
+  parsed.refused = std::string(argument);
+  return parsed;
+}
+
+bool is_folder_option(std::string_view argument) {
+  return argument == "-C" || argument == "--dir";
+}
+
+// An option rather than an answer: "-" and more, but no negative number.
+bool is_option(std::string_view argument) {
+  if (argument.size() < 2 || argument[0] != '-') return false;
+  const char second = argument[1];
+  const bool number_follows = (second >= '0' && second <= '9') || second == '.' || second == ',';
+  return !number_follows && !input::parse_number(argument);
+}
+
+}  // namespace
+
 Parsed parse(int argc, const char* const* argv) {
   if (argc <= 1) return {};
   const std::string_view first = argv[1];
   const bool known = is_help(first) || is_version(first) || is_list(first);
-  if (argc == 2 && known) {
+  if (known) {
+    if (argc > 2) return refusal(Request::kRefused, argv[2]);
     const Request request = is_help(first)      ? Request::kHelp
                             : is_version(first) ? Request::kVersion
                                                 : Request::kList;
-    return {request, {}};
+    return refusal(request, {});
   }
-  // The first argument not understood: the second after a known option.
-  return {Request::kRefused, std::string(known ? std::string_view(argv[2]) : first)};
+  Parsed parsed;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (is_folder_option(argument) && !parsed.folder) {
+      if (i + 1 == argc) return refusal(Request::kNeedsFolder, argument);
+      parsed.folder = argv[++i];
+    } else if (is_folder_option(argument) || is_option(argument)) {
+      return refusal(Request::kRefused, argument);
+    } else {
+      parsed.answers.emplace_back(argument);
+    }
+  }
+  return parsed;
 }
 
 }  // namespace command_line

@@ -103,6 +103,11 @@ bool replace_file(const std::filesystem::path& from, const std::filesystem::path
 // compares names (case does not count on Windows).
 bool same_name(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// Makes the folder, with the folders above it that are missing, and makes
+// it the current one; 0, or the errno of the step that failed (ENOTDIR for
+// a file in the way).  A folder that exists is used as it is.
+int enter_folder(const std::filesystem::path& folder);
+
 // This process's hold on the current folder (see lock_current_folder), let
 // go when it is destroyed.  Empty where the folder could not be locked.
 class FolderLock {

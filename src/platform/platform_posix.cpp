@@ -318,6 +318,17 @@ bool replace_file(const std::filesystem::path& from, const std::filesystem::path
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+int enter_folder(const std::filesystem::path& folder) {
+  std::filesystem::path made;
+  for (const std::filesystem::path& part : folder) {
+    made /= part;
+    std::error_code error;
+    if (std::filesystem::is_directory(made, error)) continue;
+    if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+  }
+  return ::chdir(folder.c_str()) == 0 ? 0 : errno;
+}
+
 bool same_name(const std::filesystem::path& a, const std::filesystem::path& b) { return a == b; }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 // After windows.h, whose types it uses.
 #include <shellapi.h>
 
+#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -386,6 +387,17 @@ bool replace_file(const std::filesystem::path& from, const std::filesystem::path
       errno = EIO;
   }
   return false;
+}
+
+int enter_folder(const std::filesystem::path& folder) {
+  std::filesystem::path made;
+  for (const std::filesystem::path& part : folder) {
+    made /= part;
+    std::error_code error;
+    if (std::filesystem::is_directory(made, error)) continue;
+    if (_wmkdir(made.c_str()) != 0 && errno != EEXIST) return errno;
+  }
+  return _wchdir(folder.c_str()) == 0 ? 0 : errno;
 }
 
 bool same_name(const std::filesystem::path& a, const std::filesystem::path& b) {

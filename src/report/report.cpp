@@ -60,16 +60,23 @@ std::string_view law_name(trajectory::Drag drag) {
 
 }  // namespace
 
-std::string not_a_number(std::string_view token, quoting::Source source) {
-  return fill(texts::kNotANumber, {{"token", quoting::quoted(token, source)}});
+std::string not_a_number(std::string_view token, quoting::Source source, std::string_view about,
+                         std::string_view example) {
+  return fill(texts::kNotANumber,
+              {{"about", about}, {"token", quoting::quoted(token, source)}, {"example", example}});
 }
 
-std::string token_too_long() {
-  return fill(texts::kTokenTooLong, {{"max", std::to_string(input::kMaxTokenLength)}});
+std::string token_too_long(std::string_view about, std::string_view example) {
+  return fill(texts::kTokenTooLong,
+              {{"about", about},
+               {"max", std::to_string(input::kMaxTokenLength)},
+               {"example", example}});
 }
 
-std::string not_a_value(std::string_view token, quoting::Source source) {
-  return fill(texts::kNotAValue, {{"token", quoting::quoted(token, source)}});
+std::string not_a_value(std::string_view token, quoting::Source source, std::string_view about,
+                        std::string_view example) {
+  return fill(texts::kNotAValue,
+              {{"about", about}, {"token", quoting::quoted(token, source)}, {"example", example}});
 }
 
 std::string too_many_refusals() {
@@ -144,6 +151,12 @@ std::string refused_argument(std::string_view program, std::string_view argument
                              quoting::Source source) {
   return fill(texts::kRefusedArgument,
               {{"argument", quoting::quoted(argument, source)}, {"program", program}});
+}
+
+std::string cannot_make_folder(std::string_view folder, int error_number) {
+  return fill(texts::kCannotMakeFolder,
+              {{"dir", quoting::quoted(folder, quoting::Source::kUtf8)},
+               {"reason", fill(texts::kReason, {{"reason", system_reason::text(error_number)}})}});
 }
 
 std::string size_text(std::uint64_t bytes) {

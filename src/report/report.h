@@ -24,12 +24,15 @@ struct Message {
   std::string text;  // UTF-8, with its line break
 };
 
-// The refusals of the dialogue.  A token that is not a number is quoted
-// (quoting.h) from the console's encoding.
-std::string not_a_number(std::string_view token, quoting::Source source);
-std::string token_too_long();
+// The refusals of the dialogue, each naming what its question asks for
+// (`about`) and showing an answer with its unit (`example`).  A token that
+// is not a number is quoted (quoting.h) from the console's encoding.
+std::string not_a_number(std::string_view token, quoting::Source source, std::string_view about,
+                         std::string_view example);
+std::string token_too_long(std::string_view about, std::string_view example);
 // A number that is none: "nan", as typed.
-std::string not_a_value(std::string_view token, quoting::Source source);
+std::string not_a_value(std::string_view token, quoting::Source source, std::string_view about,
+                        std::string_view example);
 // The dialogue given up after trajectory::kMostRefusalsInARow refusals in a
 // row of input that no one types.
 std::string too_many_refusals();
@@ -47,6 +50,10 @@ std::string table_list();
 std::string version(std::string_view program);
 std::string refused_argument(std::string_view program, std::string_view argument,
                              quoting::Source source);
+
+// The tables' folder (as typed, UTF-8) could not be made or entered: why
+// (the system's errno).
+std::string cannot_make_folder(std::string_view folder, int error_number);
 
 // Before problem `number`'s rows: its table of about `rows` rows will not
 // fit within max_bytes.

@@ -112,41 +112,72 @@ inline constexpr Text kPauseInvitation = "Для продолжения нажм
 inline constexpr Text kTablesFolder = "Таблицы записаны в папку {folder}\n";
 
 inline constexpr Text kHelp =
-    "Использование: trajectory [--help | --version | --list]\n"
+    "Использование: trajectory [-C ПАПКА] [МАССА СКОРОСТЬ УГОЛ K1 K2 DT]\n"
+    "               trajectory --help | --version | --list\n"
     "\n"
     "Таблицы полёта тела, брошенного с земли под углом к горизонту. Программа\n"
     "спрашивает шесть чисел: массу тела (кг), скорость броска (м/с), угол броска\n"
-    "(градусы), коэффициенты линейного (кг/с) и квадратичного (кг/м)\n"
+    "(градусы), коэффициенты линейного k1 (кг/с) и квадратичного k2 (кг/м)\n"
     "сопротивления воздуха и шаг по времени dt (с), и записывает в текущую папку\n"
     "четыре таблицы (Windows-1251):\n"
     "{tables}"
     "\n"
-    "Числа вводятся с запятой или с точкой (12,5 или 12.5), без единиц измерения;\n"
-    "можно все шесть в одной строке, из файла или из канала (в PowerShell\n"
-    "запятая разделяет числа: пишите их с точкой):\n"
+    "Числа вводятся с запятой или с точкой (12,5 или 12.5), можно с единицей\n"
+    "измерения (1 кг, 20 м/с, 45°, 0,01 с); можно все шесть в одной строке, из\n"
+    "файла или из канала (в PowerShell запятая разделяет числа: пишите их с\n"
+    "точкой):\n"
     "  echo 1 20 45 0.1 0.01 0.01 | trajectory\n"
     "  trajectory < числа.txt\n"
+    "Шесть чисел в командной строке - без вопросов и без паузы в конце:\n"
+    "  trajectory 1 20 45 0.1 0.01 0.01\n"
+    "  trajectory -C dt0.001 1 20 45 0.1 0.01 0.001\n"
     "\n"
     "Коды завершения:\n"
     "  0  все четыре таблицы полные\n"
     "  1  ввод закончился раньше шестого числа или отклонён {refusals} раз подряд;\n"
     "     файлы не тронуты\n"
-    "  2  таблица обрезана на пределе 1 ГиБ или не записана\n"
+    "  2  таблица обрезана на пределе 1 ГиБ или не записана, или папку -C не\n"
+    "     создать\n"
     "  3  неверные аргументы командной строки; файлы не тронуты\n"
     "  4  таблицы полные, но не всё сказанное дошло до консоли (вывод закрыт)\n"
     "\n"
-    "  -h, -?, --help  эта справка (в Windows также /?)\n"
-    "  -V, --version   версия программы\n"
-    "  --list          перечисляет файлы таблиц, которые пишет программа\n";
+    "  -C, --dir ПАПКА  таблицы в ПАПКУ (создаётся, если её нет)\n"
+    "  -h, -?, --help   эта справка (в Windows также /?)\n"
+    "  -V, --version    версия программы\n"
+    "  --list           перечисляет файлы таблиц, которые пишет программа\n";
 inline constexpr Text kHelpTable = "  {file}  {model}\n";
 // --list: a table's file, on a line of its own.
 inline constexpr Text kListedTable = "{file}\n";
 
+// What each question asks, for the refusals, and the units an answer may
+// carry after its number, as in "20 м/с" or "45°".
+inline constexpr Text kAboutMass = "масса тела";
+inline constexpr Text kAboutSpeed = "скорость броска";
+inline constexpr Text kAboutAngle = "угол броска";
+inline constexpr Text kAboutLinear = "коэффициент линейного сопротивления";
+inline constexpr Text kAboutQuadratic = "коэффициент квадратичного сопротивления";
+inline constexpr Text kAboutStep = "шаг по времени dt";
+inline constexpr Text kMassUnits[] = {"кг"};
+inline constexpr Text kSpeedUnits[] = {"м/с"};
+inline constexpr Text kAngleUnits[] = {"°", "град"};
+inline constexpr Text kLinearUnits[] = {"кг/с"};
+inline constexpr Text kQuadraticUnits[] = {"кг/м"};
+inline constexpr Text kStepUnits[] = {"с"};
+// An answer with its unit, in the refusals.
+inline constexpr Text kMassExample = "1,5 кг";
+inline constexpr Text kSpeedExample = "20 м/с";
+inline constexpr Text kAngleExample = "45°";
+inline constexpr Text kLinearExample = "0,1 кг/с";
+inline constexpr Text kQuadraticExample = "0,01 кг/м";
+inline constexpr Text kStepExample = "0,01 с";
+
+// A refused answer names the question it was refused for.
 inline constexpr Text kNotANumber =
-    "Ошибка: {token} — не число. Введите число, например 12,5 или 12.5, без единиц измерения.\n";
+    "Ошибка ({about}): {token} — не число. Введите число, например 12,5 или 12.5, можно с "
+    "единицей измерения: {example}.\n";
 inline constexpr Text kTokenTooLong =
-    "Ошибка: это не число: в нём больше {max} знаков. Введите число, например 12,5 или 12.5, без "
-    "единиц измерения.\n";
+    "Ошибка ({about}): это не число: в нём больше {max} знаков. Введите число, например 12,5 или "
+    "12.5, можно с единицей измерения: {example}.\n";
 inline constexpr Text kZeroMass =
     "Ошибка: масса тела должна быть отлична от нуля: при нулевой массе точное решение с "
     "сопротивлением воздуха не определено, и тело никогда не упадёт.\n";
@@ -154,8 +185,16 @@ inline constexpr Text kZeroStep =
     "Ошибка: шаг по времени dt должен быть отличен от нуля: при нулевом шаге время не идёт, и "
     "таблицы были бы бесконечными.\n";
 inline constexpr Text kNotAValue =
-    "Ошибка: {token} — «не число» (NaN), а не значение величины: таблицы с ним не имели бы "
-    "смысла. Введите число, например 12,5 или 12.5, без единиц измерения.\n";
+    "Ошибка ({about}): {token} — «не число» (NaN), а не значение величины: таблицы с ним не "
+    "имели бы смысла. Введите число, например 12,5 или 12.5, можно с единицей измерения: "
+    "{example}.\n";
+// The numbers on the command line.
+inline constexpr Text kTooFewNumbers =
+    "Ошибка ({about}): в командной строке {given} из {needed} чисел, и этого нет. Справка: "
+    "{program} --help\n";
+inline constexpr Text kNeedsFolder =
+    "Ошибка: после {option} нужно имя папки. Справка: {program} --help\n";
+inline constexpr Text kCannotMakeFolder = "Ошибка: не удалось создать папку {dir}{reason}\n";
 // Input that no one types, refused again and again: the wrong file.
 inline constexpr Text kTooManyRefusals =
     "Ошибка: отклонено ответов подряд: {count}, а числа идут не с клавиатуры: похоже, на вход "
