@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <exception>
 #include <filesystem>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -591,14 +591,13 @@ TEST_F(AttackTest, NanIsRefusedAndAskedAgain) {
   }
   const std::vector<std::string> numbers = {"1", "20", "45", "0,1", "0,01", "0,1"};
   // What each question asks, and an answer with its unit, as the refusal says them.
-  const std::vector<std::string> about = {
-      "масса тела",
-      "скорость броска",
-      "угол броска",
-      "коэффициент линейного сопротивления",
-      "коэффициент квадратичного сопротивления",
-      "шаг по времени dt"};
-  const std::vector<std::string> example = {"1,5 кг", "20 м/с",    "45°",
+  const std::vector<std::string> about = {"масса тела",
+                                          "скорость броска",
+                                          "угол броска",
+                                          "коэффициент линейного сопротивления",
+                                          "коэффициент квадратичного сопротивления",
+                                          "шаг по времени dt"};
+  const std::vector<std::string> example = {"1,5 кг",   "20 м/с",    "45°",
                                             "0,1 кг/с", "0,01 кг/м", "0,01 с"};
   for (std::size_t question = 0; question < numbers.size(); ++question) {
     const std::string token = tokens[question];

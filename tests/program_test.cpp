@@ -367,7 +367,8 @@ TEST_F(ProgramTest, AnswersMayCarryTheirUnits) {
       // CP866, as cmd's echo writes a numbers file
       "1 \xAA\xA3\n20 \xAC/\xE1\n45\xF8\n0,1 \xAA\xA3/\xE1\n0,01 \xAA\xA3/\xAC\n0,1 \xE1\n",
       // UTF-8 with Notepad's byte-order mark
-      "\xEF\xBB\xBF""1 кг\n20 м/с\n45°\n0,1\n0,01\n0,1 с\n",
+      "\xEF\xBB\xBF"
+      "1 кг\n20 м/с\n45°\n0,1\n0,01\n0,1 с\n",
   };
   for (const char* input : inputs) {
     SCOPED_TRACE(input);
@@ -399,9 +400,9 @@ TEST_F(ProgramTest, NumbersAsArgumentsWriteTheDialoguesTables) {
       EXPECT_EQ(r.status, 0);
       EXPECT_EQ(r.out, all_solved());
       EXPECT_EQ(r.err, c.warnings);
-      const fs::path tables = std::string(folder).empty()    ? work_
+      const fs::path tables = std::string(folder).empty()          ? work_
                               : std::string(folder) == "--dir sub" ? work_ / "sub"
-                                                                 : work_ / "в папке" / "dt 0,1";
+                                                                   : work_ / "в папке" / "dt 0,1";
       for (const trajectory::Problem& p : trajectory::kProblems) {
         const std::string name(p.file_name);
         EXPECT_EQ(read_file(tables / name), read_file(fs::path(FIXTURE_DIR) / c.fixture / name))
@@ -461,7 +462,8 @@ TEST_F(ProgramTest, WrongNumbersAsArgumentsTouchNoFile) {
        "Ошибка: после -C нужно имя папки. Справка: trajectory --help\n"},
       {"-C a --dir b 1 20 45 0,1 0,01 0,1", 3,
        "Ошибка: непонятный аргумент «--dir». Справка: trajectory --help\n"},
-      {"1 20 45 0,1 0,01 0,1 -q", 3, "Ошибка: непонятный аргумент «-q». Справка: trajectory --help\n"},
+      {"1 20 45 0,1 0,01 0,1 -q", 3,
+       "Ошибка: непонятный аргумент «-q». Справка: trajectory --help\n"},
       {"-C problem1.txt/x 1 20 45 0,1 0,01 0,1", 2,
        "Ошибка: не удалось создать папку «problem1.txt/x»: часть пути не является папкой\n"},
   };
@@ -541,10 +543,10 @@ TEST_F(ProgramTest, OptionsAreAnsweredOrRefusedBeforeAnyFileIsTouched) {
   };
   const std::string version(kVersion);
   const Case cases[] = {
-      {TRAJECTORY_PROGRAM, "--help", 0, "Использование: trajectory [-C ПАПКА] [МАССА СКОРОСТЬ УГОЛ K1 K2 DT]\n",
-       ""},
-      {TRAJECTORY_PROGRAM, "-h", 0, "Использование: trajectory [-C ПАПКА] [МАССА СКОРОСТЬ УГОЛ K1 K2 DT]\n",
-       ""},
+      {TRAJECTORY_PROGRAM, "--help", 0,
+       "Использование: trajectory [-C ПАПКА] [МАССА СКОРОСТЬ УГОЛ K1 K2 DT]\n", ""},
+      {TRAJECTORY_PROGRAM, "-h", 0,
+       "Использование: trajectory [-C ПАПКА] [МАССА СКОРОСТЬ УГОЛ K1 K2 DT]\n", ""},
       {TRAJECTORY_PROGRAM, "--version", 0, "trajectory " + version + "\n", ""},
       {TRAJECTORY_PROGRAM, "-V", 0, "trajectory " + version + "\n", ""},
       {TRAJECTORY_PROGRAM, "--verbose", 3, "",

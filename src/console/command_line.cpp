@@ -33,9 +33,7 @@ Parsed refusal(Request request, std::string_view argument) {
   return parsed;
 }
 
-bool is_folder_option(std::string_view argument) {
-  return argument == "-C" || argument == "--dir";
-}
+bool is_folder_option(std::string_view argument) { return argument == "-C" || argument == "--dir"; }
 
 // An option rather than an answer: "-" and more, but no negative number.
 bool is_option(std::string_view argument) {

@@ -9,10 +9,11 @@
 
 namespace dialogue {
 
-Verdict judge(const Question& question, input::TokenReader::Status status,
-              std::string_view token, quoting::Source source) {
+Verdict judge(const Question& question, input::TokenReader::Status status, std::string_view token,
+              quoting::Source source) {
   if (status == input::TokenReader::Status::kTooLong) {
-    return {.value = std::nullopt, .refusal = report::token_too_long(question.about, question.example)};
+    return {.value = std::nullopt,
+            .refusal = report::token_too_long(question.about, question.example)};
   }
   const std::optional<double> value =
       input::parse_number(answer_unit::without_unit(token, question.units));

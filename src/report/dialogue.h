@@ -30,8 +30,8 @@ struct Verdict {
   std::optional<double> value;
   std::string refusal;  // UTF-8, with its line break; empty when taken
 };
-Verdict judge(const Question& question, input::TokenReader::Status status,
-              std::string_view token, quoting::Source source);
+Verdict judge(const Question& question, input::TokenReader::Status status, std::string_view token,
+              quoting::Source source);
 
 // Whether `token` is only the unit of `question`, as in "20 м/с" typed
 // with a space; such a token after an answer that carried no unit is the

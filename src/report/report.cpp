@@ -67,10 +67,9 @@ std::string not_a_number(std::string_view token, quoting::Source source, std::st
 }
 
 std::string token_too_long(std::string_view about, std::string_view example) {
-  return fill(texts::kTokenTooLong,
-              {{"about", about},
-               {"max", std::to_string(input::kMaxTokenLength)},
-               {"example", example}});
+  return fill(
+      texts::kTokenTooLong,
+      {{"about", about}, {"max", std::to_string(input::kMaxTokenLength)}, {"example", example}});
 }
 
 std::string not_a_value(std::string_view token, quoting::Source source, std::string_view about,
