@@ -67,11 +67,17 @@ std::vector<std::size_t> estimated_problems() {
 }
 
 void estimate_errors(std::vector<Run>& runs) {
+  for (std::size_t group = 0; group < runs.size(); ++group) {
+    if (runs[group].group == group) estimate_errors_of(runs, group);
+  }
+}
+
+void estimate_errors_of(std::vector<Run>& runs, std::size_t group) {
   std::optional<std::size_t> finest;
   bool several = false;
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const double dt = run_step(runs[r]);
-    if (!(dt > 0)) continue;
+    if (runs[r].group != group || !(dt > 0)) continue;
     if (finest && dt != run_step(runs[*finest])) several = true;
     if (!finest || dt < run_step(runs[*finest])) finest = r;
   }
@@ -79,6 +85,7 @@ void estimate_errors(std::vector<Run>& runs) {
   const double finest_dt = run_step(runs[*finest]);
   for (std::size_t r = 0; r < runs.size(); ++r) {
     Run& run = runs[r];
+    if (run.group != group) continue;
     run.finest_dt = finest_dt;
     run.finest = r == *finest;
     if (run.finest || !(run_step(run) > finest_dt)) continue;

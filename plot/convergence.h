@@ -22,9 +22,12 @@ inline constexpr double kRoundingDistance = 1.4142135623730951e-5;
 // the Verlet ones without an exact table of their drag law.
 std::vector<std::size_t> estimated_problems();
 
-// Fills each run's estimates, finest_dt and finest; nothing for fewer than
-// two runs of different steps.
+// Fills each run's estimates, finest_dt and finest, against the finest run
+// of its throw (Run::group): nothing for a throw of fewer than two runs of
+// different steps.
 void estimate_errors(std::vector<Run>& runs);
+// The same for the runs of the group `group` only.
+void estimate_errors_of(std::vector<Run>& runs, std::size_t group);
 
 // log(e1/e2)/log(dt1/dt2).
 double observed_order(double dt1, double e1, double dt2, double e2);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@
 #include "svg_chart.h"
 #include "table_curve.h"
 #include "template_fill.h"
+#include "throw_groups.h"
 #include "trajectory_problems.h"
 #include "workers.h"
 
@@ -117,6 +119,8 @@ void say_summary(const std::vector<plot::SummaryLine>& summary, bool several) {
         break;
       case Kind::kNoTable:  // why, the errors have told
         break;
+      case Kind::kThrow:
+      case Kind::kTerminal:
       case Kind::kDeviation:
       case Kind::kNoDeviation:
       case Kind::kEstimate:
@@ -301,6 +305,16 @@ int draw(int argc, char** argv) {
     }
     runs.push_back(std::move(run));
   }
+  // Each run's throw, side by side: a Verlet table's fit takes its steps.
+  {
+    std::vector<std::function<void()>> recoveries;
+    for (plot::Run& run : runs) {
+      recoveries.emplace_back(
+          [&run] { run.recovered = plot::recover_throw(plot::samples_of(run)); });
+    }
+    workers.run_jobs(std::move(recoveries));
+  }
+  plot::group_by_throw(runs);
   plot::estimate_errors(runs);
   if (drawn == 0) {
     // Tables that are there but unreadable are not "no table at all".

@@ -10,6 +10,7 @@
 
 #include "curve_thinning.h"
 #include "flight_analysis.h"
+#include "throw_recovery.h"
 #include "trajectory_problems.h"
 
 namespace plot {
@@ -21,6 +22,8 @@ struct Curve {
   // is not finite: tables of one run share their times row by row, so these
   // tell a table of another step.
   std::vector<double> grid;
+  // The rows the throw is recovered from.
+  TableSample sample;
 };
 
 // The Verlet table against the exact one, point by point on their shared
@@ -46,6 +49,19 @@ struct Run {
   // The finest step among the runs, and whether this run is of it.
   double finest_dt = 0;
   bool finest = false;
+  // The throw its tables were made of, and the first run of that throw
+  // (group_by_throw): runs are compared only within a group.
+  Throw recovered;
+  std::size_t group = 0;
 };
+
+// The samples of a run's tables, for recover_throw.
+inline RunSamples samples_of(const Run& run) {
+  RunSamples samples;
+  for (std::size_t i = 0; i < run.curves.size(); ++i) {
+    if (run.curves[i]) samples[i] = run.curves[i]->sample;
+  }
+  return samples;
+}
 
 }  // namespace plot

@@ -8,6 +8,8 @@
 #include "convergence.h"
 #include "flight_text.h"
 #include "template_fill.h"
+#include "throw_groups.h"
+#include "throw_text.h"
 #include "trajectory_problems.h"
 
 namespace plot {
@@ -19,7 +21,8 @@ using Kind = SummaryLine::Kind;
 
 // The lines of one run: its heading, its models, its deviation, its
 // estimates.
-void tell_run(const Run& run, std::size_t r, bool several, std::vector<SummaryLine>& lines) {
+void tell_run(const Run& run, std::size_t r, bool several,
+              const std::vector<ThrowQuantity>& differing, std::vector<SummaryLine>& lines) {
   const double dt = run_step(run);
   auto add = [&](Kind kind, std::size_t problem, std::string text) -> SummaryLine& {
     SummaryLine& line = lines.emplace_back();
@@ -31,7 +34,14 @@ void tell_run(const Run& run, std::size_t r, bool several, std::vector<SummaryLi
     line.text = std::move(text);
     return line;
   };
-  if (several) add(Kind::kHeading, 0, run_heading(run));
+  if (several) {
+    std::string heading = run_heading(run);
+    for (const ThrowQuantity q : differing) {
+      heading += texts::kItemSeparator;
+      heading += differs_text(run.recovered, q);
+    }
+    add(Kind::kHeading, 0, std::move(heading));
+  }
   for (std::size_t i = 0; i < run.curves.size(); ++i) {
     const trajectory::Problem& p = kProblems[i];
     if (!run.curves[i]) {
@@ -44,6 +54,11 @@ void tell_run(const Run& run, std::size_t r, bool several, std::vector<SummaryLi
     SummaryLine& line = add(Kind::kFlight, i, model_summary(p, flight));
     line.flight = flight;
     line.brief = model_summary(p, flight, true);
+  }
+  // What the tables tell of the throw.
+  add(Kind::kThrow, 0, throw_text(run.recovered));
+  if (std::string terminal = terminal_text(run.recovered); !terminal.empty()) {
+    add(Kind::kTerminal, 0, std::move(terminal));
   }
   if (run.deviation) {
     SummaryLine& line = add(Kind::kDeviation, 0, deviation_text(*run.deviation));
@@ -65,6 +80,14 @@ void tell_run(const Run& run, std::size_t r, bool several, std::vector<SummaryLi
   }
 }
 
+// The run before `r` of the same throw, if any.
+std::optional<std::size_t> previous_of_throw(const std::vector<Run>& runs, std::size_t r) {
+  for (std::size_t e = r; e-- > 0;) {
+    if (runs[e].group == runs[r].group) return e;
+  }
+  return std::nullopt;
+}
+
 // An order between the runs `from` and `to`, of errors e1 and e2.
 SummaryLine order_between(Kind kind, const std::vector<Run>& runs, std::size_t from, std::size_t to,
                           double e1, double e2) {
@@ -82,25 +105,34 @@ SummaryLine order_between(Kind kind, const std::vector<Run>& runs, std::size_t f
 
 std::vector<SummaryLine> summarize(const std::vector<Run>& runs) {
   std::vector<SummaryLine> lines;
-  for (std::size_t r = 0; r < runs.size(); ++r) tell_run(runs[r], r, runs.size() > 1, lines);
-  // The Verlet method against the exact tables, between consecutive runs.
+  const std::vector<ThrowQuantity> differing = differing_quantities(runs);
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    tell_run(runs[r], r, runs.size() > 1, differing, lines);
+  }
+  // The Verlet method against the exact tables, between consecutive runs
+  // of one throw.
   for (std::size_t r = 1; r < runs.size(); ++r) {
-    const std::optional<Deviation>& a = runs[r - 1].deviation;
+    const std::optional<std::size_t> before = previous_of_throw(runs, r);
+    if (!before) continue;
+    const std::optional<Deviation>& a = runs[*before].deviation;
     const std::optional<Deviation>& b = runs[r].deviation;
-    const double dt_a = run_step(runs[r - 1]);
+    const double dt_a = run_step(runs[*before]);
     const double dt_b = run_step(runs[r]);
     if (!a || !b || !(dt_a > 0) || !(dt_b > 0) || dt_a == dt_b) continue;
-    SummaryLine line = order_between(Kind::kOrder, runs, r - 1, r, a->largest, b->largest);
+    SummaryLine line = order_between(Kind::kOrder, runs, *before, r, a->largest, b->largest);
     line.order = observed_order(dt_a, a->largest, dt_b, b->largest);
     line.text = order_line(dt_a, a->largest, dt_b, b->largest);
     line.brief = line.text;
     lines.push_back(std::move(line));
   }
-  // Each estimated problem, between the runs that have its estimate in turn.
+  // Each estimated problem, between the runs of one throw that have its
+  // estimate in turn.
   for (const std::size_t i : estimated_problems()) {
-    std::optional<std::size_t> previous;
+    // By group: the last run that had the estimate.
+    std::vector<std::optional<std::size_t>> last(runs.size());
     for (std::size_t r = 0; r < runs.size(); ++r) {
       if (!runs[r].estimates[i]) continue;
+      std::optional<std::size_t>& previous = last[runs[r].group];
       if (previous && run_step(runs[*previous]) != run_step(runs[r])) {
         const double e1 = runs[*previous].estimates[i]->largest;
         const double e2 = runs[r].estimates[i]->largest;

@@ -18,6 +18,8 @@ namespace plot {
 struct SummaryLine {
   enum class Kind {
     kHeading,         // a run's folder and step: only where there are several runs
+    kThrow,           // the throw its tables were made of
+    kTerminal,        // the terminal speeds of its drag laws
     kFlight,          // a model's table: how it ended, its flight, range, apex, rows
     kNoTable,         // a model whose table could not be read
     kDeviation,       // the Verlet table against the exact one of its drag

@@ -586,6 +586,8 @@ std::string legend_svg(const std::vector<SummaryLine>& summary, bool several, do
                        line.brief);
         break;
       }
+      case Kind::kThrow:
+      case Kind::kTerminal:
       case Kind::kDeviation:
       case Kind::kNoDeviation:
       case Kind::kEstimate:

@@ -41,6 +41,7 @@ void CurveBuilder::add(const Row& row) {
     thinner_.add(row.t, row.x, row.y);
     analysis_.add(row.t, row.x, row.y);
   }
+  sample_.add(row);
 }
 
 CurveReading CurveBuilder::finish(TableReader::Status status, std::uint64_t bytes,
@@ -58,7 +59,7 @@ CurveReading CurveBuilder::finish(TableReader::Status status, std::uint64_t byte
     result.failure = ReadFailure::kNoRows;
   } else {
     const bool cut = table::looks_cut(bytes);
-    result.curve = Curve{thinner_.points(), analysis_.finish(cut), std::move(grid_)};
+    result.curve = Curve{thinner_.points(), analysis_.finish(cut), std::move(grid_), sample_};
     if (cut) result.curve->summary.last_t = last_t_;
   }
   return result;

@@ -54,6 +54,7 @@ class CurveBuilder {
   CurveThinner thinner_;
   FlightAnalysis analysis_;
   std::vector<double> grid_;
+  TableSample sample_;
   std::uint64_t rows_ = 0;           // finite or not
   std::uint64_t next_grid_row_ = 1;  // 1, 2, 4, 8, ...
   bool finite_ = true;

@@ -31,6 +31,12 @@ plot::Run run_of(double dt, double deviation) {
     run.curves[i] = curve;
   }
   run.deviation = plot::Deviation{{}, deviation, 2.5};
+  // One throw, whatever the step.
+  auto told = [](double value, double uncertainty, std::size_t problem) {
+    return plot::Recovered{value, uncertainty, plot::Unresolved::kNone, problem};
+  };
+  run.recovered = {told(20, 1e-5, 0), told(45, 1e-4, 0), told(dt, 1e-9, 0), told(0.1, 1e-6, 2),
+                   told(0.01, 1e-7, 3)};
   return run;
 }
 
@@ -47,9 +53,9 @@ void against_finest(std::vector<plot::Run>& runs, std::size_t finest) {
   }
 }
 
-// The lines in short: H heading, F flight, N no table, D deviation, X no
-// deviation, E estimate, S the finest step, O order, Q estimated order;
-// then the run (an order's two), and after a dot the problem's number.
+// The lines in short: H heading, T throw, V terminal speeds, F flight, N no table, D deviation, X
+// no deviation, E estimate, S the finest step, O order, Q estimated order; then the run (an order's
+// two), and after a dot the problem's number.
 std::string outline(const std::vector<plot::SummaryLine>& lines) {
   std::string out;
   for (const plot::SummaryLine& line : lines) {
@@ -60,6 +66,12 @@ std::string outline(const std::vector<plot::SummaryLine>& lines) {
     switch (line.kind) {
       case Kind::kHeading:
         out += "H" + run;
+        break;
+      case Kind::kThrow:
+        out += "T" + run;
+        break;
+      case Kind::kTerminal:
+        out += "V" + run;
         break;
       case Kind::kFlight:
         out += "F" + of;
@@ -97,7 +109,7 @@ TEST(Summary, TheLinesOfEachReading) {
     const char* lines;
   };
   const Case cases[] = {
-      {"one run", [] { return std::vector{run_of(0.01, 0.17)}; }, "F0.1 F0.2 F0.3 F0.4 D0"},
+      {"one run", [] { return std::vector{run_of(0.01, 0.17)}; }, "F0.1 F0.2 F0.3 F0.4 T0 V0 D0"},
       {"a table missing, and with it the deviation",
        [] {
          std::vector runs{run_of(0.01, 0.17)};
@@ -105,7 +117,7 @@ TEST(Summary, TheLinesOfEachReading) {
          runs[0].deviation.reset();
          return runs;
        },
-       "F0.1 F0.2 N0.3 F0.4"},
+       "F0.1 F0.2 N0.3 F0.4 T0 V0"},
       {"the Verlet and the exact table on different grids",
        [] {
          std::vector runs{run_of(0.01, 0.17)};
@@ -113,19 +125,19 @@ TEST(Summary, TheLinesOfEachReading) {
          runs[0].grids_differ = true;
          return runs;
        },
-       "F0.1 F0.2 F0.3 F0.4 X0"},
+       "F0.1 F0.2 F0.3 F0.4 T0 V0 X0"},
       {"two runs of one step: no order",
        [] {
          return std::vector{run_of(0.01, 0.17), run_of(0.01, 0.17)};
        },
-       "H0 F0.1 F0.2 F0.3 F0.4 D0 H1 F1.1 F1.2 F1.3 F1.4 D1"},
+       "H0 F0.1 F0.2 F0.3 F0.4 T0 V0 D0 H1 F1.1 F1.2 F1.3 F1.4 T1 V1 D1"},
       {"two steps: the order between them",
        [] {
          std::vector runs{run_of(0.01, 0.17), run_of(0.005, 0.085)};
          against_finest(runs, 1);
          return runs;
        },
-       "H0 F0.1 F0.2 F0.3 F0.4 D0 E0.4 H1 F1.1 F1.2 F1.3 F1.4 D1 S1.4 O0-1"},
+       "H0 F0.1 F0.2 F0.3 F0.4 T0 V0 D0 E0.4 H1 F1.1 F1.2 F1.3 F1.4 T1 V1 D1 S1.4 O0-1"},
       {"two steps, one without its deviation: no order",
        [] {
          std::vector runs{run_of(0.01, 0.17), run_of(0.005, 0.085)};
@@ -134,7 +146,7 @@ TEST(Summary, TheLinesOfEachReading) {
          against_finest(runs, 1);
          return runs;
        },
-       "H0 F0.1 F0.2 F0.3 F0.4 D0 E0.4 H1 F1.1 F1.2 F1.3 F1.4 X1 S1.4"},
+       "H0 F0.1 F0.2 F0.3 F0.4 T0 V0 D0 E0.4 H1 F1.1 F1.2 F1.3 F1.4 T1 V1 X1 S1.4"},
       {"four steps: the orders of consecutive runs, and of the estimates",
        [] {
          std::vector runs{run_of(0.01, 0.17), run_of(0.005, 0.085), run_of(0.0025, 0.043),
@@ -142,8 +154,9 @@ TEST(Summary, TheLinesOfEachReading) {
          against_finest(runs, 3);
          return runs;
        },
-       "H0 F0.1 F0.2 F0.3 F0.4 D0 E0.4 H1 F1.1 F1.2 F1.3 F1.4 D1 E1.4 H2 F2.1 F2.2 F2.3 F2.4 D2 "
-       "E2.4 H3 F3.1 F3.2 F3.3 F3.4 D3 S3.4 O0-1 O1-2 O2-3 Q0-1.4 Q1-2.4"},
+       "H0 F0.1 F0.2 F0.3 F0.4 T0 V0 D0 E0.4 H1 F1.1 F1.2 F1.3 F1.4 T1 V1 D1 E1.4 "
+       "H2 F2.1 F2.2 F2.3 F2.4 T2 V2 D2 E2.4 H3 F3.1 F3.2 F3.3 F3.4 T3 V3 D3 S3.4 "
+       "O0-1 O1-2 O2-3 Q0-1.4 Q1-2.4"},
       {"an estimated order between the runs that have the estimate",
        [] {
          std::vector runs{run_of(0.01, 0.17), run_of(0.005, 0.085), run_of(0.0025, 0.043),
@@ -152,15 +165,33 @@ TEST(Summary, TheLinesOfEachReading) {
          against_finest(runs, 3);
          return runs;
        },
-       "H0 F0.1 F0.2 F0.3 F0.4 D0 E0.4 H1 F1.1 F1.2 F1.3 N1.4 D1 "
-       "H2 F2.1 F2.2 F2.3 F2.4 D2 E2.4 H3 F3.1 F3.2 F3.3 F3.4 D3 S3.4 O0-1 O1-2 O2-3 Q0-2.4"},
+       "H0 F0.1 F0.2 F0.3 F0.4 T0 V0 D0 E0.4 H1 F1.1 F1.2 F1.3 N1.4 T1 V1 D1 "
+       "H2 F2.1 F2.2 F2.3 F2.4 T2 V2 D2 E2.4 H3 F3.1 F3.2 F3.3 F3.4 T3 V3 D3 S3.4 "
+       "O0-1 O1-2 O2-3 Q0-2.4"},
+      {"two steps of two throws: neither orders nor estimates between them",
+       [] {
+         std::vector runs{run_of(0.01, 0.17), run_of(0.005, 0.085)};
+         runs[1].recovered.k2_per_m.value = 0.02;
+         runs[1].group = 1;
+         return runs;
+       },
+       "H0 F0.1 F0.2 F0.3 F0.4 T0 V0 D0 H1 F1.1 F1.2 F1.3 F1.4 T1 V1 D1"},
+      {"three runs, two of one throw: the order between those two",
+       [] {
+         std::vector runs{run_of(0.01, 0.17), run_of(0.005, 0.085), run_of(0.0025, 0.043)};
+         runs[1].recovered.k2_per_m.value = 0.02;
+         runs[1].group = 1;
+         return runs;
+       },
+       "H0 F0.1 F0.2 F0.3 F0.4 T0 V0 D0 H1 F1.1 F1.2 F1.3 F1.4 T1 V1 D1 "
+       "H2 F2.1 F2.2 F2.3 F2.4 T2 V2 D2 O0-2"},
       {"a run of launch rows only has no step, and no order",
        [] {
          std::vector runs{run_of(0.01, 0.17), run_of(0.005, 0.085)};
          for (auto& curve : runs[1].curves) curve->summary.rows = 1;
          return runs;
        },
-       "H0 F0.1 F0.2 F0.3 F0.4 D0 H1 F1.1 F1.2 F1.3 F1.4 D1"},
+       "H0 F0.1 F0.2 F0.3 F0.4 T0 V0 D0 H1 F1.1 F1.2 F1.3 F1.4 T1 V1 D1"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(outline(plot::summarize(c.runs())), c.lines) << c.what;

@@ -449,6 +449,36 @@ inline constexpr Text kOrderUndefined = "не определён";
 inline constexpr Text kOrderRounding =
     "не определить, отклонения сравнимы с округлением чисел таблиц до 0,00001 м";
 
+// The throw a run's tables were made of, as their rows tell it: each
+// number as it was most likely typed, with how far the rows' rounding
+// leaves it open, or why it cannot be told.
+inline constexpr Text kThrow = "Бросок по строкам таблиц: {items}";
+inline constexpr Text kThrowValue = "{name} = {value}{unit} (±{uncertainty})";
+inline constexpr Text kThrowUnknown = "{name} не определить ({why})";
+inline constexpr Text kThrowSpeed = "v₀";
+inline constexpr Text kThrowAngle = "угол";
+inline constexpr Text kThrowStep = "dt";
+inline constexpr Text kThrowLinear = "k₁/m";
+inline constexpr Text kThrowQuadratic = "k₂/m";
+inline constexpr Text kUnitSpeed = " м/с";
+inline constexpr Text kUnitAngle = "°";
+inline constexpr Text kUnitStep = " с";
+inline constexpr Text kUnitLinear = " 1/с";
+inline constexpr Text kUnitQuadratic = " 1/м";
+inline constexpr Text kWhyNoTable = "нет таблицы {file}";
+inline constexpr Text kWhyLaunchOnly = "в {file} только строка старта";
+inline constexpr Text kWhyNoLaunch = "скорость и угол броска не известны";
+inline constexpr Text kWhyNoSolution = "строки {file} не сходятся ни с каким значением";
+// What differs between runs of different throws, in the legend.
+inline constexpr Text kThrowDiffers = "{name} = {value}{unit}";
+inline constexpr Text kItemSeparator = ", ";
+// Each drag law's terminal speed, from its recovered k/m.
+inline constexpr Text kTerminal = "Установившаяся скорость падения: {items}";
+inline constexpr Text kTerminalLinear =
+    "при линейном сопротивлении m·g/k₁ = {value} м/с (±{uncertainty})";
+inline constexpr Text kTerminalQuadratic =
+    "при квадратичном √(m·g/k₂) = {value} м/с (±{uncertainty})";
+
 // The picture.
 inline constexpr Text kPictureTitle = "Полёт тела, брошенного под углом к горизонту: четыре модели";
 inline constexpr Text kPictureDescription =
