@@ -307,11 +307,11 @@ int draw(int argc, char** argv) {
   }
   // Each run's throw, side by side: a Verlet table's fit takes its steps.
   {
-    std::vector<std::function<void()>> recoveries;
-    for (plot::Run& run : runs) {
-      recoveries.emplace_back(
+    std::vector<std::function<void()>> recoveries(runs.size());
+    std::transform(runs.begin(), runs.end(), recoveries.begin(), [](plot::Run& run) {
+      return std::function<void()>(
           [&run] { run.recovered = plot::recover_throw(plot::samples_of(run)); });
-    }
+    });
     workers.run_jobs(std::move(recoveries));
   }
   plot::group_by_throw(runs);

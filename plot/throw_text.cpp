@@ -1,5 +1,7 @@
 #include "throw_text.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -122,11 +124,12 @@ Recovered terminal_speed(const Recovered& k_per_m, bool quadratic) {
 }
 
 std::string throw_text(const Throw& recovered) {
-  std::vector<std::string> items;
-  for (const ThrowQuantity q : {ThrowQuantity::kSpeed, ThrowQuantity::kAngle, ThrowQuantity::kStep,
-                                ThrowQuantity::kLinear, ThrowQuantity::kQuadratic}) {
-    items.push_back(item(quantity_of(recovered, q), words_of(q)));
-  }
+  constexpr std::array kTold = {ThrowQuantity::kSpeed, ThrowQuantity::kAngle, ThrowQuantity::kStep,
+                                ThrowQuantity::kLinear, ThrowQuantity::kQuadratic};
+  std::vector<std::string> items(kTold.size());
+  std::transform(kTold.begin(), kTold.end(), items.begin(), [&recovered](ThrowQuantity q) {
+    return item(quantity_of(recovered, q), words_of(q));
+  });
   return fill(texts::kThrow, {{"items", joined(items)}});
 }
 
