@@ -176,7 +176,17 @@ double typed_step(double estimate, double uncertainty) {
 }
 
 void FlightAnalysis::add(double t, double x, double y) {
-  if (non_finite_) return;
+  if (non_finite_ || time_back_) return;
+  if (rows_ > 0 && t != last_t_) {
+    const int direction = t > last_t_ ? 1 : -1;
+    if (direction_ == 0) {
+      direction_ = direction;
+    } else if (direction != direction_) {
+      time_back_ = true;
+      back_t_ = t;
+      return;
+    }
+  }
   const Row row{t, x, y, rows_};
   if (rows_ == 0) first_t_ = t;
   last_t_ = t;
@@ -405,6 +415,12 @@ FlightSummary FlightAnalysis::finish(bool cut) const {
   // Nothing to tell of a table without one row of numbers, cut or not.
   if (rows_ == 0 && non_finite_) {
     s.end = TableEnd::kNoFinite;
+    return s;
+  }
+  // A table whose time goes back is no flight's, cut or not.
+  if (time_back_) {
+    s.end = TableEnd::kTimeBack;
+    s.back_t = back_t_;
     return s;
   }
   // The cut is what ended the table, whatever its rows hold.

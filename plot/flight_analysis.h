@@ -40,6 +40,7 @@ enum class TableEnd {
   kInFlight,    // the rows stop while the body is still in the air
   kTwoRows,     // two rows: too few to find where the body lands
   kNoFinite,    // not one row of finite numbers, the launch row included
+  kTimeBack,    // the time goes back (a damaged table, or two flights in one)
 };
 
 struct FlightSummary {
@@ -53,7 +54,8 @@ struct FlightSummary {
   // and apex_x are then those of the highest row.
   bool apex_between = false;
   double apex_from = 0, apex_to = 0;
-  double last_t = 0;  // the time of the last finite row
+  double last_t = 0;  // the time of the last finite row, before kTimeBack's
+  double back_t = 0;  // kTimeBack: the time of the row that went back
 };
 
 // The step that the times of a table allow: the decimal with the fewest
@@ -63,10 +65,15 @@ double typed_step(double estimate, double uncertainty);
 
 class FlightAnalysis {
  public:
-  // The rows in table order, up to the first that is not finite.
+  // The rows in table order, up to the first that is not finite.  A row
+  // whose time goes back against the table's step ends the analysis: a
+  // table's time is a running sum of its step, and the rounding of such a
+  // sum never goes back.
   void add(double t, double x, double y);
   // A row that is not finite came: the rows after it say nothing.
   void stop_at_non_finite() { non_finite_ = true; }
+  // Whether a row's time went back: the rows from it on are left out.
+  [[nodiscard]] bool time_went_back() const { return time_back_; }
 
   // `cut`: the file is as long as the program's size limit lets it be.
   [[nodiscard]] FlightSummary finish(bool cut) const;
@@ -105,6 +112,9 @@ class FlightAnalysis {
   double first_t_ = 0, last_t_ = 0;
   std::uint64_t rows_ = 0;
   bool non_finite_ = false;
+  int direction_ = 0;  // the sign of the first change of the time; 0: none yet
+  bool time_back_ = false;
+  double back_t_ = 0;
 };
 
 }  // namespace plot

@@ -64,6 +64,9 @@ std::string summary_text(const FlightSummary& s, bool brief) {
                   {{"last", last}, {"apex", apex}, {"rows", rows}});
     case TableEnd::kNoFinite:
       return std::string(brief ? texts::kNoFiniteBrief : texts::kNoFinite);
+    case TableEnd::kTimeBack:
+      return fill(brief ? texts::kTimeBackBrief : texts::kTimeBack,
+                  {{"last", last}, {"back", value(s.back_t)}, {"apex", apex}, {"rows", rows}});
   }
   return {};
 }

@@ -280,6 +280,7 @@ int draw(int argc, char** argv) {
   int drawn = 0;
   int missing = 0;
   int unreadable = 0;  // tables that are there, but could not be read
+  int unfinished = 0;  // tables drawn that end in the air or whose time goes back
   for (std::size_t r = 0; r < dirs.size(); ++r) {
     const std::optional<fs::path>& dir = dirs[r];
     plot::Run run;
@@ -290,6 +291,9 @@ int draw(int argc, char** argv) {
       report_reading(path, reading);
       if (reading.curve) {
         ++drawn;
+        // Drawn, but not a whole table of one run: the status says so.
+        const plot::TableEnd end = reading.curve->summary.end;
+        if (end == plot::TableEnd::kTimeBack || end == plot::TableEnd::kInFlight) ++unfinished;
       } else {
         ++missing;
         const bool absent =
@@ -353,7 +357,7 @@ int draw(int argc, char** argv) {
       say(console::Stream::kOut, fill(texts::kCsvWritten, {{"file", name_text(*csv_path)}}));
     }
   }
-  return missing == 0 && !csv_failed ? kAllDone : kSomeMissing;
+  return missing == 0 && unfinished == 0 && !csv_failed ? kAllDone : kSomeMissing;
 }
 
 }  // namespace

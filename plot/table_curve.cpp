@@ -38,8 +38,9 @@ void CurveBuilder::add(const Row& row) {
     analysis_.stop_at_non_finite();
   }
   if (finite_) {
-    thinner_.add(row.t, row.x, row.y);
     analysis_.add(row.t, row.x, row.y);
+    // Where the time went back, the rows from there on are no flight's.
+    if (!analysis_.time_went_back()) thinner_.add(row.t, row.x, row.y);
   }
   sample_.add(row);
 }
@@ -60,7 +61,7 @@ CurveReading CurveBuilder::finish(TableReader::Status status, std::uint64_t byte
   } else {
     const bool cut = table::looks_cut(bytes);
     result.curve = Curve{thinner_.points(), analysis_.finish(cut), std::move(grid_), sample_};
-    if (cut) result.curve->summary.last_t = last_t_;
+    if (result.curve->summary.end == TableEnd::kCut) result.curve->summary.last_t = last_t_;
   }
   return result;
 }

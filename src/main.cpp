@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue.h"
@@ -143,23 +144,38 @@ struct Ending {
   bool complete = false;
 };
 
+// A table that could not be finished, whatever step failed, leaves its
+// file empty: no other run's table stays under its name.  A write that
+// failed has emptied it already, and a file that could not be created
+// holds nothing of this run.
+bool needs_emptying(const table::Outcome& outcome) {
+  return outcome.ending == table::Ending::kFailed && outcome.failed != table::Operation::kWrite &&
+         outcome.failed != table::Operation::kCreate;
+}
+
+Ending broke_off(int number, const std::string& reason) {
+  const int error_number = table::leave_empty(trajectory::problem(number).file_name);
+  return {.message = {console::Stream::kErr, report::table_broke_off(number, reason) +
+                                                 report::left_empty(number, error_number)},
+          .accuracy = {},
+          .complete = false};
+}
+
 Ending ending_of(SideBySide<Written>& tables, std::size_t i) {
   const int number = kProblems[i].number;
   try {
     const Written written = tables.take(i);
-    return {.message = report::table_ending(number, written.table),
+    report::Message message = report::table_ending(number, written.table);
+    if (needs_emptying(written.table)) {
+      message.text += report::left_empty(number, table::leave_empty(kProblems[i].file_name));
+    }
+    return {.message = std::move(message),
             .accuracy = written.accuracy ? report::accuracy_warning(*written.accuracy) : "",
             .complete = written.table.ending == table::Ending::kComplete};
   } catch (const std::exception& error) {
-    return {.message = {console::Stream::kErr,
-                        report::table_broke_off(number, report::failure_reason(error))},
-            .accuracy = {},
-            .complete = false};
+    return broke_off(number, report::failure_reason(error));
   } catch (...) {
-    return {.message = {console::Stream::kErr,
-                        report::table_broke_off(number, report::failure_reason())},
-            .accuracy = {},
-            .complete = false};
+    return broke_off(number, report::failure_reason());
   }
 }
 

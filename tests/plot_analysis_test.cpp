@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,43 @@ TEST(FlightAnalysis, LandingAndApexOfTheDragFreeTableAreTheClosedForms) {
   EXPECT_NEAR(s.apex_y, v * v * std::sin(a) * std::sin(a) / (2 * g), 0.001);
   EXPECT_NEAR(s.apex_t, v * std::sin(a) / g, 0.001);
   EXPECT_NEAR(s.dt, 0.1, 1e-12);
+}
+
+// A table's time is a running sum of its step, whose rounding never goes
+// back: a row whose time goes back against the step is damage (or a second
+// flight after the first), and the analysis stops before it.  Equal times
+// of a step below the fifth decimal, and a negative step throughout, are
+// no damage.
+TEST(FlightAnalysis, ATimeThatGoesBackIsDamage) {
+  struct Case {
+    const char* what;
+    std::vector<double> times;
+    bool damaged;
+    double last_t, back_t;  // where damaged
+    std::uint64_t rows;     // the rows before the damage
+  };
+  const Case cases[] = {
+      {"a row moved back", {0, 0.1, 0.2, 0.15, 0.4, 0.5}, true, 0.2, 0.15, 3},
+      {"a second flight", {0, 0.1, 0.2, 0.3, 0, 0.1, 0.2}, true, 0.3, 0, 4},
+      {"equal times of a tiny step", {0, 0, 0.00001, 0.00001, 0.00002}, false, 0, 0, 5},
+      {"a negative step", {0, -0.1, -0.2, -0.3}, false, 0, 0, 4},
+      {"a negative step that turns", {0, -0.1, -0.2, -0.1}, true, -0.2, -0.1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plot::FlightAnalysis analysis;
+    for (const double t : c.times) analysis.add(t, t, 1 + t);
+    const plot::FlightSummary s = analysis.finish(false);
+    EXPECT_EQ(s.end == plot::TableEnd::kTimeBack, c.damaged);
+    EXPECT_EQ(analysis.time_went_back(), c.damaged);
+    if (c.damaged) {
+      EXPECT_EQ(s.last_t, c.last_t);
+      EXPECT_EQ(s.back_t, c.back_t);
+      EXPECT_EQ(s.rows, c.rows);
+      // Cut or not, damage is what the table shows.
+      EXPECT_EQ(analysis.finish(true).end, plot::TableEnd::kTimeBack);
+    }
+  }
 }
 
 TEST(FlightAnalysis, EveryWayATableEnds) {

@@ -670,7 +670,9 @@ TEST_F(PlotAttackTest, FolderNamesOfAnyBytesAreShownSafely) {
 
 // Tables of numbers of any size, and of none: the picture stays well formed
 // (every coordinate a short number), an all-inf table is read as the table
-// it is, a title alone is named as such.
+// it is, a title alone is named as such.  A table that stops in the air
+// with no cut, or whose time goes back, is drawn and named, and the status
+// says that not every table is whole.
 TEST_F(PlotAttackTest, NumbersOfAnySizeAndTablesWithoutNumbers) {
   struct Case {
     std::vector<TableRow> problem1;
@@ -690,7 +692,16 @@ TEST_F(PlotAttackTest, NumbersOfAnySizeAndTablesWithoutNumbers) {
         {"0,30000", fixed5(1e-300), fixed5(-DBL_MAX)}},
        "Задача 1. Без сопротивления воздуха: таблица кончается в воздухе",
        "",
-       0},
+       2},
+      {{{"0,00000", "0,00000", "0,00000"},
+        {"0,10000", "1,00000", "0,90000"},
+        {"0,20000", "2,00000", "1,60000"},
+        {"0,10000", "3,00000", "2,10000"},
+        {"0,40000", "4,00000", "2,40000"}},
+       "Задача 1. Без сопротивления воздуха: таблица повреждена: после t = 0,200 с время идёт "
+       "назад (t = 0,100 с), чего в таблицах trajectory не бывает; она нарисована до этого места: ",
+       "",
+       2},
       {all_inf,
        "Задача 1. Без сопротивления воздуха: уже строка старта не из чисел (inf или nan): "
        "рисовать нечего.\n",

@@ -629,6 +629,56 @@ TEST_F(AttackTest, NanIsRefusedAndAskedAgain) {
   }
 }
 
+// Nor is an infinity, typed as one or as a number beyond the largest double:
+// refused and asked again, whichever question it answers.
+TEST_F(AttackTest, InfinityIsRefusedAndAskedAgain) {
+  const char* const tokens[] = {"inf", "-inf", "INFINITY", "1e400", "-1e999", "+Inf"};
+  std::vector<std::string> prompts;
+  std::size_t from = 0;
+  for (std::size_t end = kPrompts.find('\n'); end != std::string::npos;
+       from = end + 1, end = kPrompts.find('\n', from)) {
+    prompts.push_back(kPrompts.substr(from, end + 1 - from));
+  }
+  const std::vector<std::string> numbers = {"1", "20", "45", "0,1", "0,01", "0,1"};
+  const std::vector<std::string> about = {"масса тела",
+                                          "скорость броска",
+                                          "угол броска",
+                                          "коэффициент линейного сопротивления",
+                                          "коэффициент квадратичного сопротивления",
+                                          "шаг по времени dt"};
+  const std::vector<std::string> example = {"1,5 кг",   "20 м/с",    "45°",
+                                            "0,1 кг/с", "0,01 кг/м", "0,01 с"};
+  for (std::size_t question = 0; question < numbers.size(); ++question) {
+    const std::string token = tokens[question];
+    SCOPED_TRACE(token + " for question " + std::to_string(question + 1));
+    std::string input;
+    std::string out;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      out += prompts[i];
+      if (i == question) {
+        input += token + "\n";
+        out += prompts[i];
+      }
+      input += numbers[i] + "\n";
+    }
+    fs::remove_all(work_);
+    fs::create_directory(work_);
+    const Outcome r = spawn(input);
+    EXPECT_EQ(r.status, 0);
+    out += all_solved();
+    out += kPause;
+    EXPECT_EQ(r.out, out);
+    const std::string refusal =
+        "Ошибка (" + about[question] + "): «" + token +
+        "» — бесконечность (больше любого числа, с которым можно считать), а не значение "
+        "величины: таблицы с ним не имели бы смысла. Введите число, например 12,5 или 12.5, "
+        "можно с единицей измерения: " +
+        example[question] + ".\n";
+    EXPECT_EQ(r.err, refusal + kExampleAccuracy);
+    EXPECT_EQ(tables_in(work_), fixture("normal"));
+  }
+}
+
 // No warning advises a step the program would refuse, or one that would not
 // do: where no step helps, it says so.
 TEST_F(AttackTest, NoWarningAdvisesAStepThatWouldNotDo) {
@@ -1083,6 +1133,61 @@ TEST(SideBySideAttack, JobsWithoutAThreadRunInTheCallersInTurn) {
   EXPECT_EQ(report::run_stopped(report::failure_reason(std::runtime_error("four"))),
             "Ошибка: программа остановлена: непредвиденная ошибка (four). Не все таблицы "
             "записаны.\n");
+}
+
+// Memory that runs out for some tables, whatever step they were at: each
+// file of the folder is then this run's whole table or empty, never the
+// table an earlier run left there, and the message says which were left
+// empty.  The limits on the address space are tried from below the
+// program's start up to where every table fits, so that some run meets
+// each step on the way; the sanitizers' shadow memory would fit no limit,
+// so this is the program built without them.
+TEST_F(AttackTest, MemoryThatRunsOutLeavesNoTableOfAnotherRun) {
+  const std::string earlier = "1 30 60 0,1 0,01 0,0001\n";
+  const std::string input = "1 20 45 0,1 0,01 0,0001\n";
+  const std::vector<std::string> theirs = reference(earlier, "earlier");
+  const std::vector<std::string> ours = reference(input, "ours");
+  int short_of_memory = 0;
+  int whole = 0;
+  for (int kib = 4000; kib <= 12000; kib += 250) {
+    SCOPED_TRACE(std::to_string(kib) + " KiB");
+    for (const trajectory::Problem& p : trajectory::kProblems) {
+      fs::copy_file(root_ / "earlier" / p.file_name, work_ / p.file_name,
+                    fs::copy_options::overwrite_existing);
+    }
+    const Outcome r =
+        shell(input, "(ulimit -v " + std::to_string(kib) +
+                         " && exec '" UNSANITIZED_PROGRAM "' <\"$IN\" >\"$OUT\" 2>\"$ERR\")");
+    if (r.status == 127) continue;  // too little even to load the program
+    if (r.signal == SIGABRT && r.out.empty()) {
+      // Too little for the C++ runtime's own start (its reserve for
+      // exceptions): the program never began, and touched nothing.
+      EXPECT_EQ(tables_in(work_), theirs);
+      continue;
+    }
+    ASSERT_EQ(r.signal, 0) << r.err;
+    const std::vector<std::string> tables = tables_in(work_);
+    int empty = 0;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+      SCOPED_TRACE("problem " + std::to_string(i + 1));
+      const std::string name(trajectory::kProblems[i].file_name);
+      EXPECT_TRUE(tables[i] == ours[i] || tables[i].empty()) << tables[i].size() << " bytes";
+      EXPECT_NE(tables[i], theirs[i]);
+      if (tables[i].empty()) {
+        ++empty;
+        EXPECT_NE(r.err.find("Файл " + name +
+                             " оставлен пустым, чтобы под его именем не осталось таблицы "
+                             "другого запуска.\n"),
+                  std::string::npos)
+            << r.err;
+      }
+    }
+    EXPECT_EQ(r.status, empty > 0 ? 2 : 0) << r.err;
+    short_of_memory += empty > 0 ? 1 : 0;
+    whole += empty == 0 ? 1 : 0;
+  }
+  EXPECT_GT(short_of_memory, 0) << "no limit was too small for the tables: nothing was tried";
+  EXPECT_GT(whole, 0) << "no limit left room for every table";
 }
 
 // ---- The size limit, in advance and for the title ----------------------------

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -256,6 +257,18 @@ void TableFile::fail(Operation operation, int error_number) {
     if (operation == Operation::kWrite) platform::discard_written(file_);
     (void)std::fclose(file_);
     file_ = nullptr;
+  }
+}
+
+int leave_empty(std::string_view file_name) noexcept {
+  try {
+    errno = 0;
+    if (platform::empty_file(platform::path_from_utf8(std::string(file_name)))) return 0;
+    return errno != 0 ? errno : EIO;
+  } catch (const std::bad_alloc&) {  // not even the name could be made
+    return ENOMEM;
+  } catch (...) {
+    return EIO;
   }
 }
 

@@ -183,4 +183,10 @@ class TableFile {
   std::size_t points_free_ = 0;
 };
 
+// Leaves a table's file empty (a regular file, made when there is none):
+// for a table that could not be made or finished, so that no earlier run's
+// table stays under its name.  0, or the system's errno when the file could
+// not be emptied.
+int leave_empty(std::string_view file_name) noexcept;
+
 }  // namespace table

@@ -88,6 +88,12 @@ int write_error(int error_number);
 // pipe is left as it is.
 void discard_written(std::FILE* file);
 
+// Leaves the file empty, a regular file (made when there is none), so that
+// nothing of an earlier run stays under its name; a device, a pipe or a
+// folder in its place is left as it is.  Never waits for a pipe's other end.
+// False and errno when the file cannot be opened or emptied.
+bool empty_file(const std::filesystem::path& path);
+
 // The path as UTF-8, for messages, pictures and spreadsheets.
 std::string path_text(const std::filesystem::path& path);
 

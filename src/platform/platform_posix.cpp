@@ -267,6 +267,20 @@ void discard_written(std::FILE* file) {
   }
 }
 
+bool empty_file(const std::filesystem::path& path) {
+  // Without O_TRUNC: only a regular file is emptied, once it is known to be one.
+  const int descriptor =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (descriptor < 0) return false;
+  struct stat status {};
+  bool emptied = fstat(descriptor, &status) == 0;
+  if (emptied && S_ISREG(status.st_mode)) emptied = ftruncate(descriptor, 0) == 0;
+  const int error_number = errno;
+  (void)::close(descriptor);
+  errno = error_number;
+  return emptied;
+}
+
 // The descriptor of the folder, whose closing lets the lock go.
 struct FolderLock::Hold {
   explicit Hold(int descriptor) : folder(descriptor) {}

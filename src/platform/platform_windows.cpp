@@ -340,6 +340,18 @@ std::optional<std::filesystem::path> temporary_current_folder() {
   return current;
 }
 
+bool empty_file(const std::filesystem::path& path) {
+  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return false;
+  struct _stat64 status {};
+  bool emptied = _fstat64(fd, &status) == 0;
+  if (emptied && (status.st_mode & _S_IFMT) == _S_IFREG) emptied = _chsize_s(fd, 0) == 0;
+  const int error_number = errno;
+  (void)_close(fd);
+  errno = error_number;
+  return emptied;
+}
+
 std::string path_text(const std::filesystem::path& path) {
   const std::wstring& wide = path.native();
   return utf8_of(wide.data(), static_cast<int>(wide.size()));

@@ -26,6 +26,11 @@ Verdict judge(const Question& question, input::TokenReader::Status status, std::
     return {.value = std::nullopt,
             .refusal = report::not_a_value(token, source, question.about, question.example)};
   }
+  if (std::isinf(*value)) {
+    // Nor with an infinity, typed as one or beyond the largest number.
+    return {.value = std::nullopt,
+            .refusal = report::infinite_value(token, source, question.about, question.example)};
+  }
   if (!question.why_zero.empty() && *value == 0) {
     return {.value = std::nullopt, .refusal = std::string(question.why_zero)};
   }

@@ -78,6 +78,12 @@ std::string not_a_value(std::string_view token, quoting::Source source, std::str
               {{"about", about}, {"token", quoting::quoted(token, source)}, {"example", example}});
 }
 
+std::string infinite_value(std::string_view token, quoting::Source source, std::string_view about,
+                           std::string_view example) {
+  return fill(texts::kInfiniteValue,
+              {{"about", about}, {"token", quoting::quoted(token, source)}, {"example", example}});
+}
+
 std::string too_many_refusals() {
   return fill(texts::kTooManyRefusals,
               {{"count", std::to_string(trajectory::kMostRefusalsInARow)}});
@@ -87,6 +93,12 @@ std::string table_broke_off(int number, std::string_view reason) {
   return fill(texts::kTableBrokeOff, {{"n", std::to_string(number)},
                                       {"file", trajectory::problem(number).file_name},
                                       {"reason", reason}});
+}
+
+std::string left_empty(int number, int error_number) {
+  const std::string_view file = trajectory::problem(number).file_name;
+  if (error_number == 0) return fill(texts::kLeftEmpty, {{"file", file}});
+  return file_error(texts::kNotEmptied, file, error_number);
 }
 
 std::string run_stopped(std::string_view reason) {

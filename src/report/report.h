@@ -33,6 +33,10 @@ std::string token_too_long(std::string_view about, std::string_view example);
 // A number that is none: "nan", as typed.
 std::string not_a_value(std::string_view token, quoting::Source source, std::string_view about,
                         std::string_view example);
+// The token is an infinity ("inf", or a number beyond the largest one): no
+// quantity of a throw.
+std::string infinite_value(std::string_view token, quoting::Source source, std::string_view about,
+                           std::string_view example);
 // The dialogue given up after trajectory::kMostRefusalsInARow refusals in a
 // row of input that no one types.
 std::string too_many_refusals();
@@ -76,6 +80,9 @@ Message table_ending(int number, const table::Outcome& outcome);
 // Problem `number`'s table broke off on an exception (a job that threw);
 // the reason from failure_reason.
 std::string table_broke_off(int number, std::string_view reason);
+// After a table that could not be made or finished: its file left empty,
+// or why it could not be (error_number, not 0).
+std::string left_empty(int number, int error_number);
 // The whole run stopped on an exception.
 std::string run_stopped(std::string_view reason);
 // What an exception means to a user: no memory left, or the unexpected.

@@ -188,6 +188,10 @@ inline constexpr Text kNotAValue =
     "Ошибка ({about}): {token} — «не число» (NaN), а не значение величины: таблицы с ним не "
     "имели бы смысла. Введите число, например 12,5 или 12.5, можно с единицей измерения: "
     "{example}.\n";
+inline constexpr Text kInfiniteValue =
+    "Ошибка ({about}): {token} — бесконечность (больше любого числа, с которым можно считать), а "
+    "не значение величины: таблицы с ним не имели бы смысла. Введите число, например 12,5 или "
+    "12.5, можно с единицей измерения: {example}.\n";
 // The numbers on the command line.
 inline constexpr Text kTooFewNumbers =
     "Ошибка ({about}): в командной строке {given} из {needed} чисел, и этого нет. Справка: "
@@ -275,6 +279,13 @@ inline constexpr Text kBelowAtOnceNoStep =
 // A job that could not go on: a table, or the whole run.
 inline constexpr Text kTableBrokeOff =
     "Ошибка: задача {n} не решена, таблица {file} не записана полностью: {reason}.\n";
+// A table that could not be made or finished: its file is left empty, so
+// that no other run's table stays under its name, or could not be.
+inline constexpr Text kLeftEmpty =
+    "Файл {file} оставлен пустым, чтобы под его именем не осталось таблицы другого запуска.\n";
+inline constexpr Text kNotEmptied =
+    "Ошибка: не удалось очистить файл {file}{reason}; в нём может остаться таблица другого "
+    "запуска.\n";
 inline constexpr Text kRunStopped =
     "Ошибка: программа остановлена: {reason}. Не все таблицы записаны.\n";
 inline constexpr Text kOutOfMemory = "не хватило памяти";
@@ -325,8 +336,8 @@ inline constexpr Text kPlotHelp =
     "  0  всё нарисовано и записано\n"
     "  1  ни одна таблица не прочитана или рисунок не записан (прежний рисунок\n"
     "     остаётся как был)\n"
-    "  2  рисунок записан, но каких-то таблиц нет, они не читаются\n"
-    "     или не записан CSV\n"
+    "  2  рисунок записан, но каких-то таблиц нет, они не читаются, повреждены\n"
+    "     или не дописаны (кончаются в воздухе без обрезки), или не записан CSV\n"
     "  3  неверные аргументы командной строки или рисунок на месте таблицы;\n"
     "     ничего не записано\n"
     "  4  всё записано, но не всё сказанное дошло до консоли (вывод закрыт)\n";
@@ -414,6 +425,12 @@ inline constexpr Text kInFlight =
     "не дав дописать таблицу; {apex}, {rows}";
 inline constexpr Text kInFlightBrief =
     "кончается в воздухе при t = {last} с (запись прервана?); {apex}, {rows}";
+// A table whose time goes back: damaged, or two flights one after another.
+inline constexpr Text kTimeBack =
+    "таблица повреждена: после t = {last} с время идёт назад (t = {back} с), чего в таблицах "
+    "trajectory не бывает; она нарисована до этого места: {apex}, {rows}";
+inline constexpr Text kTimeBackBrief =
+    "повреждена: время идёт назад после t = {last} с; {apex}, {rows}";
 inline constexpr Text kNoTable = "нет таблицы";
 inline constexpr Text kNoFinite = "уже строка старта не из чисел (inf или nan): рисовать нечего";
 inline constexpr Text kNoFiniteBrief = "строка старта не из чисел, рисовать нечего";
