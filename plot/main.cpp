@@ -236,6 +236,19 @@ int draw(int argc, char** argv) {
     case plot::Request::kDraw:
       break;
   }
+  // The models drawn: all, or those named.
+  plot::ModelChoice models = plot::all_models();
+  if (!options.models.empty()) {
+    models.fill(false);
+    for (const int number : options.models) {
+      if (number > static_cast<int>(kProblems.size())) {
+        say(console::Stream::kErr,
+            report::refused_argument(kProgram, options.models_text, quoting::Source::kUtf8));
+        return kWrongArguments;
+      }
+      models[static_cast<std::size_t>(number - 1)] = true;
+    }
+  }
   // The directories as the system names them; none: the current one.
   std::vector<std::optional<fs::path>> dirs;
   for (const std::string& dir : options.dirs) {
@@ -331,7 +344,7 @@ int draw(int argc, char** argv) {
   const std::vector<plot::SummaryLine> summary = plot::summarize(runs);
   say_summary(summary, runs.size() > 1);
 
-  const std::string svg = plot::render_svg(runs, summary);
+  const std::string svg = plot::render_svg(runs, summary, models);
   plot::WriteResult written = plot::write_file(picture, svg);
   if (written.failure != plot::WriteFailure::kNone && csv_draft) {
     // The CSV written beside may have taken the room the picture needed:

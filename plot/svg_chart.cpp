@@ -19,6 +19,8 @@
 #include "model_style.h"
 #include "number_text.h"
 #include "template_fill.h"
+#include "throw_groups.h"
+#include "throw_text.h"
 #include "trajectory_problems.h"
 #include "utf8.h"
 
@@ -377,18 +379,19 @@ struct Series {
   std::string label;
   std::string colour;
   std::vector<std::pair<double, double>> points;  // (dt, error), both > 0
+  std::string dash;                               // of its throw, where there are several
 };
 
 // Problem 2 against problem 3 of each run; each problem without an exact
 // table against the run of the finest step.  None with a single run, or
 // where no series has two points.
-std::vector<Series> convergence_series(const std::vector<Run>& runs) {
+std::vector<Series> group_series(const std::vector<Run>& runs, std::size_t group) {
   std::vector<Series> all;
-  if (runs.size() < 2) return all;
   if (const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair()) {
-    Series a{{}, std::string(model_style(pair->verlet->number).colour), {}};
+    Series a{{}, std::string(model_style(pair->verlet->number).colour), {}, {}};
     std::vector<std::pair<double, double>> measured;  // beyond the rounding
     for (const Run& run : runs) {
+      if (run.group != group) continue;
       const double dt = run_step(run);
       if (!run.deviation || !(dt > 0) || !(run.deviation->largest > 0)) continue;
       a.points.emplace_back(dt, run.deviation->largest);
@@ -407,20 +410,24 @@ std::vector<Series> convergence_series(const std::vector<Run>& runs) {
     all.push_back(std::move(a));
   }
   for (const std::size_t i : estimated_problems()) {
-    Series b{{}, std::string(model_style(kProblems[i].number).colour), {}};
+    Series b{{}, std::string(model_style(kProblems[i].number).colour), {}, {}};
     double finest = 0;
     for (const Run& run : runs) {
+      if (run.group != group) continue;
       const double dt = run_step(run);
       finest = run.finest_dt;
       if (!run.estimates[i] || !(dt > 0) || !(run.estimates[i]->largest > 0)) continue;
       b.points.emplace_back(dt, run.estimates[i]->largest);
     }
     if (b.points.empty()) continue;
-    // The order from the two finest of the estimated runs.
+    // The order from the two finest steps of the estimated runs.
     std::vector<std::pair<double, double>> sorted = b.points;
     std::sort(sorted.begin(), sorted.end());
-    const std::string order = sorted.size() >= 2
-                                  ? estimated_order_text(sorted[1].first, sorted[1].second,
+    const auto coarser = std::find_if(sorted.begin(), sorted.end(), [&sorted](const auto& p) {
+      return p.first > sorted.front().first;
+    });
+    const std::string order = coarser != sorted.end()
+                                  ? estimated_order_text(coarser->first, coarser->second,
                                                          sorted[0].first, sorted[0].second, finest)
                                   : std::string(texts::kOrderUndefined);
     b.label = fill(texts::kConvergenceAgainstFinest, {{"n", std::to_string(kProblems[i].number)},
@@ -431,6 +438,33 @@ std::vector<Series> convergence_series(const std::vector<Run>& runs) {
   const bool any = std::any_of(all.begin(), all.end(),
                                [](const Series& series) { return series.points.size() >= 2; });
   if (!any) all.clear();
+  return all;
+}
+
+// The series of each throw that has runs of two steps or more, each
+// throw's in a dash of its own; with several throws, each series names
+// what its throw is.
+std::vector<Series> convergence_series(const std::vector<Run>& runs) {
+  std::vector<Series> all;
+  if (runs.size() < 2) return all;
+  const std::vector<ThrowQuantity> differing = differing_quantities(runs);
+  std::size_t shown = 0;
+  for (std::size_t group = 0; group < runs.size(); ++group) {
+    if (runs[group].group != group) continue;
+    std::vector<Series> of_throw = group_series(runs, group);
+    if (of_throw.empty()) continue;
+    std::string which;
+    for (const ThrowQuantity q : differing) {
+      if (!which.empty()) which += texts::kItemSeparator;
+      which += differs_text(runs[group].recovered, q);
+    }
+    for (Series& one : of_throw) {
+      if (!which.empty()) one.label += fill(texts::kConvergenceOfThrow, {{"throw", which}});
+      one.dash = std::string(kRunDash[shown % kRunDash.size()]);
+      all.push_back(std::move(one));
+    }
+    ++shown;
+  }
   return all;
 }
 
@@ -527,9 +561,11 @@ std::string convergence_svg(const std::vector<Series>& series, const Panel& pane
       points += number(panel.sx(std::log10(dt))) + "," + number(panel.sy(std::log10(e))) + " ";
     }
     svg += open_tag("g", {{"id", "convergence" + std::to_string(k + 1)}});
-    svg += element(
-        "polyline",
-        {{"fill", "none"}, {"stroke", one.colour}, {"stroke-width", "2"}, {"points", points}});
+    svg += element("polyline", {{"fill", "none"},
+                                {"stroke", one.colour},
+                                {"stroke-width", "2"},
+                                {"stroke-dasharray", one.dash},
+                                {"points", points}});
     for (const auto& [dt, e] : sorted) {
       svg += element("circle", {{"cx", number(panel.sx(std::log10(dt)))},
                                 {"cy", number(panel.sy(std::log10(e)))},
@@ -553,17 +589,32 @@ std::string convergence_svg(const std::vector<Series>& series, const Panel& pane
 
 // ---- Legend -----------------------------------------------------------------
 
+// Whether the legend tells a line: a table's only where it is drawn (or,
+// not there, where its model is chosen).
+bool in_legend(const SummaryLine& line, const DrawnTables& drawn, const ModelChoice& models) {
+  switch (line.kind) {
+    case SummaryLine::Kind::kFlight:
+      return line.run < drawn.size() && drawn[line.run][line.problem];
+    case SummaryLine::Kind::kNoTable:
+      return models[line.problem];
+    default:
+      return true;
+  }
+}
+
 std::string_view dash_of(std::size_t run, const trajectory::Problem& problem, bool several) {
   return several ? kRunDash[run % kRunDash.size()] : model_style(problem.number).dash;
 }
 
 // The legend: the summary's lines in their brief words, each model's with
 // a sample of its curve; then the closing note.
-std::string legend_svg(const std::vector<SummaryLine>& summary, bool several, double top) {
+std::string legend_svg(const std::vector<SummaryLine>& summary, bool several, double top,
+                       const DrawnTables& drawn, const ModelChoice& models) {
   using Kind = SummaryLine::Kind;
   std::string svg;
   double y = top;
   for (const SummaryLine& line : summary) {
+    if (!in_legend(line, drawn, models)) continue;
     switch (line.kind) {
       case Kind::kHeading:
         svg += element("text", {{"x", number(kLeft)}, {"y", number(y)}, {"font-weight", "bold"}},
@@ -622,7 +673,7 @@ std::string description(const std::vector<SummaryLine>& summary) {
 }
 
 // The curves, clipped to the panel, each with its apex marked.
-std::string curves_svg(const std::vector<Run>& runs, const Panel& panel) {
+std::string curves_svg(const std::vector<Run>& runs, const Panel& panel, const DrawnTables& drawn) {
   const bool several = runs.size() > 1;
   std::string svg = open_tag("clipPath", {{"id", "plot"}});
   svg += element("rect", {{"x", number(panel.left)},
@@ -634,6 +685,7 @@ std::string curves_svg(const std::vector<Run>& runs, const Panel& panel) {
     for (std::size_t i = 0; i < runs[r].curves.size(); ++i) {
       const auto& curve = runs[r].curves[i];
       if (!curve || curve->points.empty()) continue;  // none, or no finite row
+      if (!drawn[r][i]) continue;                     // not chosen, or drawn for another run
       const trajectory::Problem& p = kProblems[i];
       const ModelStyle style = model_style(p.number);
       const std::string colour(style.colour);
@@ -698,7 +750,9 @@ std::string deviations_svg(const std::vector<Run>& runs, const Panel& panel) {
 
 }  // namespace
 
-std::string render_svg(const std::vector<Run>& runs, const std::vector<SummaryLine>& summary) {
+std::string render_svg(const std::vector<Run>& runs, const std::vector<SummaryLine>& summary,
+                       const ModelChoice& models) {
+  const DrawnTables drawn = drawn_tables(runs, models);
   const Panel main = trajectory_panel(runs);
   const std::optional<Panel> deviation = deviation_panel(runs, main.bottom() + kAxisSpace + 40);
   const std::vector<Series> series = convergence_series(runs);
@@ -709,7 +763,10 @@ std::string render_svg(const std::vector<Run>& runs, const std::vector<SummaryLi
           : std::optional<Panel>(convergence_panel(series, above_convergence + kAxisSpace + 40));
   const double legend_top =
       (convergence ? convergence->bottom() : above_convergence) + kAxisSpace + 20;
-  const std::size_t legend_lines = summary.size() + 1;  // and the note
+  const auto told = static_cast<std::size_t>(
+      std::count_if(summary.begin(), summary.end(),
+                    [&](const SummaryLine& line) { return in_legend(line, drawn, models); }));
+  const std::size_t legend_lines = told + 1;  // and the note
   const double height = legend_top + kLegendLine * static_cast<double>(legend_lines) + 10;
 
   std::string svg;
@@ -743,10 +800,10 @@ std::string render_svg(const std::vector<Run>& runs, const std::vector<SummaryLi
                           {"stroke", std::string(kFrameColour)},
                           {"stroke-width", "1.5"}});
   svg += main.names(texts::kAxisX, texts::kAxisY, 48);
-  svg += curves_svg(runs, main);
+  svg += curves_svg(runs, main, drawn);
   if (deviation) svg += deviations_svg(runs, *deviation);
   if (convergence) svg += convergence_svg(series, *convergence);
-  svg += legend_svg(summary, runs.size() > 1, legend_top);
+  svg += legend_svg(summary, runs.size() > 1, legend_top, drawn, models);
   svg += "</svg>\n";
   return svg;
 }

@@ -72,8 +72,7 @@ std::vector<ThrowQuantity> differing_quantities(const std::vector<Run>& runs) {
   return out;
 }
 
-DrawnTables drawn_tables(const std::vector<Run>& runs,
-                         const std::array<bool, trajectory::kProblemCount>& models) {
+DrawnTables drawn_tables(const std::vector<Run>& runs, const ModelChoice& models) {
   DrawnTables drawn(runs.size());
   for (std::size_t r = 0; r < runs.size(); ++r) {
     for (std::size_t i = 0; i < kProblems.size(); ++i) {

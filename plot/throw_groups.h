@@ -5,6 +5,7 @@
 // the runs whose tables of its model are of the same numbers.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -44,11 +45,18 @@ bool several_throws(const std::vector<Run>& runs);
 // the order they are told.
 std::vector<ThrowQuantity> differing_quantities(const std::vector<Run>& runs);
 
-// Which table of which run the picture draws: the models chosen
-// (`models[i]` for problem i, from 0), each table once for the runs whose
-// tables of it are the same flight (the first such run draws it).
-using DrawnTables = std::vector<std::array<bool, trajectory::kProblemCount>>;
-DrawnTables drawn_tables(const std::vector<Run>& runs,
-                         const std::array<bool, trajectory::kProblemCount>& models);
+// The models the picture draws: models[i] for problem i (from 0).
+using ModelChoice = std::array<bool, trajectory::kProblemCount>;
+constexpr ModelChoice all_models() {
+  ModelChoice all{};
+  all.fill(true);
+  return all;
+}
+
+// Which table of which run the picture draws: those of the models chosen,
+// each once for the runs whose tables of it are the same flight (the
+// first such run draws it).
+using DrawnTables = std::vector<ModelChoice>;
+DrawnTables drawn_tables(const std::vector<Run>& runs, const ModelChoice& models);
 
 }  // namespace plot

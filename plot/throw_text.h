@@ -14,14 +14,14 @@ enum class ThrowQuantity { kSpeed, kAngle, kStep, kLinear, kQuadratic };
 
 const Recovered& quantity_of(const Throw& recovered, ThrowQuantity quantity);
 
-// "Бросок по строкам таблиц: v₀ = 20 м/с (±0,00003), ...".
+// "Бросок по строкам таблиц: v0 = 20 м/с (±0,00003), ...".
 std::string throw_text(const Throw& recovered);
 
 // "Установившаяся скорость падения: ..."; empty where no drag law's k/m is
 // told to be above zero.
 std::string terminal_text(const Throw& recovered);
 
-// "k₂/m = 0,02 1/м": the number as it was most likely typed.
+// "k2/m = 0,02 1/м": the number as it was most likely typed.
 std::string differs_text(const Throw& recovered, ThrowQuantity quantity);
 
 // The number of `r` as it was most likely typed: the decimal with the

@@ -493,6 +493,13 @@ TEST(PlotOptions, WhatTheCommandLineAsks) {
       {{"-o", "--csv", "t.csv"}, plot::Request::kRefused, {}, "trajectories.svg", "", "-o"},
       {{"-o", "-"}, plot::Request::kDraw, {}, "-", "", ""},
       {{"-o", "a.svg", "-o", "b.svg"}, plot::Request::kRefused, {}, "a.svg", "", "-o"},
+      {{"--models", "1,4", "a"}, plot::Request::kDraw, {"a"}, "trajectories.svg", "", ""},
+      {{"--models", "14"}, plot::Request::kRefused, {}, "trajectories.svg", "", "14"},
+      {{"--models", "1,"}, plot::Request::kRefused, {}, "trajectories.svg", "", "1,"},
+      {{"--models", ",1"}, plot::Request::kRefused, {}, "trajectories.svg", "", ",1"},
+      {{"--models", "0"}, plot::Request::kRefused, {}, "trajectories.svg", "", "0"},
+      {{"--models", "1", "--models", "2"}, plot::Request::kRefused, {}, "", "", "--models"},
+      {{"--models"}, plot::Request::kRefused, {}, "trajectories.svg", "", "--models"},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv = {"trajectory-plot"};
@@ -506,6 +513,11 @@ TEST(PlotOptions, WhatTheCommandLineAsks) {
       EXPECT_EQ(o.picture, c.picture);
       EXPECT_EQ(o.csv.value_or(""), c.csv);
     }
+  }
+  {
+    std::vector<const char*> argv = {"trajectory-plot", "--models", "4,1,4"};
+    const plot::PlotOptions o = plot::parse_options(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(o.models, (std::vector<int>{4, 1, 4}));
   }
 }
 

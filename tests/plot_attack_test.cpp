@@ -747,6 +747,75 @@ TEST_F(PlotAttackTest, NumbersOfAnySizeAndTablesWithoutNumbers) {
   }
 }
 
+// ---- Runs of one throw and of several ------------------------------------------------
+
+// The curves a picture draws, by their ids: "1_1 1_4 2_4".
+std::string drawn_curves(const std::string& svg) {
+  std::string ids;
+  const std::string mark = "<g id=\"curve";
+  for (std::size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
+    const std::size_t from = at + mark.size();
+    if (!ids.empty()) ids += ' ';
+    ids += svg.substr(from, svg.find('"', from) - from);
+  }
+  return ids;
+}
+
+// Runs of different throws are drawn side by side, named by what differs,
+// each table that is the same flight drawn once, and never given an order;
+// runs of one throw at two steps get theirs.  --models draws the models
+// named.
+TEST_F(PlotAttackTest, RunsAreComparedOnlyWithinTheirThrow) {
+  auto tables = [this](const std::string& dir, const std::string& answers) {
+    fs::create_directories(work_ / dir);
+    const std::string command = "cd " + shell_word((work_ / dir).string()) + " && echo " + answers +
+                                " | " + shell_word(TRAJECTORY_PROGRAM) + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  };
+  tables("soft", "1 20 45 0,1 0,005 0,01");
+  tables("hard", "1 20 45 0,1 0,02 0,005");
+  tables("fine", "1 20 45 0,1 0,005 0,005");
+  const std::string order = "Наблюдаемый порядок";
+  {
+    SCOPED_TRACE("two throws at two steps");
+    const Outcome r = run("soft hard");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Папка soft, dt = 0,01 с, k2/m = 0,005 1/м:\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Папка hard, dt = 0,005 с, k2/m = 0,02 1/м:\n"), std::string::npos);
+    EXPECT_EQ(r.out.find(order), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("самым мелким шагом"), std::string::npos);
+    const std::string svg = read_file(work_ / "trajectories.svg");
+    EXPECT_EQ(svg.find("id=\"convergence"), std::string::npos);
+    // The drag-free and the exact tables are one flight; each Verlet table
+    // is of its own step or drag.
+    EXPECT_EQ(drawn_curves(svg), "1_1 1_2 1_3 1_4 2_2 2_4");
+  }
+  {
+    SCOPED_TRACE("one throw at two steps, and a third throw");
+    const Outcome r = run("soft hard fine");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(order + " метода Верле между dt = 0,01 и 0,005 с"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find(order), r.out.rfind(order));  // and only there
+    const std::string svg = read_file(work_ / "trajectories.svg");
+    EXPECT_NE(svg.find("id=\"convergence"), std::string::npos);
+    EXPECT_EQ(drawn_curves(svg), "1_1 1_2 1_3 1_4 2_2 2_4 3_4");
+  }
+  {
+    SCOPED_TRACE("the models chosen");
+    const Outcome r = run("--models 4,1 soft hard");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(drawn_curves(read_file(work_ / "trajectories.svg")), "1_1 1_4 2_4");
+    const Snapshot before = snapshot(work_);
+    const Outcome refused = run("--models 1,5 soft");
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "Ошибка: непонятный аргумент «1,5». Справка: trajectory-plot --help\n");
+    EXPECT_EQ(joined(changed(before, snapshot(work_))), "");
+  }
+}
+
 // ---- The command line -------------------------------------------------------------
 
 TEST_F(PlotAttackTest, WhatFollowsHelpOrVersionIsWhatIsRefused) {

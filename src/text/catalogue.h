@@ -312,7 +312,8 @@ inline constexpr Text kProgressMebibytes = "{written}/{limit} МиБ";
 // ---- trajectory-plot --------------------------------------------------------
 
 inline constexpr Text kPlotHelp =
-    "Использование: trajectory-plot [-o ФАЙЛ] [--csv ФАЙЛ] [ПАПКА...]\n"
+    "Использование: trajectory-plot [-o ФАЙЛ] [--csv ФАЙЛ] [--models СПИСОК]\n"
+    "                               [ПАПКА...]\n"
     "               trajectory-plot --help | --version\n"
     "\n"
     "Читает таблицы {tables}, которые пишет trajectory, из каждой\n"
@@ -322,13 +323,19 @@ inline constexpr Text kPlotHelp =
     "между точками метода Верле и точного решения в зависимости от t. На экран\n"
     "выводится сводка: у каждой таблицы время полёта и дальность (точка падения\n"
     "между строками), наибольшая высота и её время, число строк и чем таблица\n"
-    "кончается; для каждой папки - наибольшее отклонение метода Верле, а между\n"
-    "соседними папками - наблюдаемый порядок метода log(e1/e2)/log(dt1/dt2);\n"
-    "на рисунке тогда и ошибки в зависимости от dt в логарифмических шкалах.\n"
+    "кончается; для каждой папки - бросок, как его рассказывают строки таблиц\n"
+    "(скорость, угол, dt, k1/m и k2/m с их точностью), установившиеся скорости\n"
+    "падения и наибольшее отклонение метода Верле, а между соседними папками\n"
+    "одного броска - наблюдаемый порядок метода log(e1/e2)/log(dt1/dt2); на\n"
+    "рисунке тогда и ошибки в зависимости от dt в логарифмических шкалах. Папки\n"
+    "разных бросков только рисуются рядом, и заголовок каждой называет, чем\n"
+    "броски различаются; одинаковые таблицы рисуются один раз.\n"
     "\n"
     "  -o ФАЙЛ     рисунок в ФАЙЛ (без этого - trajectories.svg в текущей папке)\n"
     "  --csv ФАЙЛ  ещё и таблицы одним файлом CSV для Excel и LibreOffice: UTF-8,\n"
     "              поля через \";\", десятичная запятая; строка на момент времени\n"
+    "  --models СПИСОК  рисовать только эти модели, номера задач через запятую\n"
+    "              (например 1,4); сводка на экране - по всем таблицам\n"
     "  -h, -?, --help  эта справка (в Windows также /?)\n"
     "  -V, --version   версия программы\n"
     "\n"
@@ -468,15 +475,17 @@ inline constexpr Text kOrderRounding =
 
 // The throw a run's tables were made of, as their rows tell it: each
 // number as it was most likely typed, with how far the rows' rounding
-// leaves it open, or why it cannot be told.
+// leaves it open, or why it cannot be told.  Shown on consoles in
+// Windows-1251 too, which has no subscript digits and no root sign: "k2/m",
+// "sqrt".
 inline constexpr Text kThrow = "Бросок по строкам таблиц: {items}";
 inline constexpr Text kThrowValue = "{name} = {value}{unit} (±{uncertainty})";
 inline constexpr Text kThrowUnknown = "{name} не определить ({why})";
-inline constexpr Text kThrowSpeed = "v₀";
+inline constexpr Text kThrowSpeed = "v0";
 inline constexpr Text kThrowAngle = "угол";
 inline constexpr Text kThrowStep = "dt";
-inline constexpr Text kThrowLinear = "k₁/m";
-inline constexpr Text kThrowQuadratic = "k₂/m";
+inline constexpr Text kThrowLinear = "k1/m";
+inline constexpr Text kThrowQuadratic = "k2/m";
 inline constexpr Text kUnitSpeed = " м/с";
 inline constexpr Text kUnitAngle = "°";
 inline constexpr Text kUnitStep = " с";
@@ -492,9 +501,9 @@ inline constexpr Text kItemSeparator = ", ";
 // Each drag law's terminal speed, from its recovered k/m.
 inline constexpr Text kTerminal = "Установившаяся скорость падения: {items}";
 inline constexpr Text kTerminalLinear =
-    "при линейном сопротивлении m·g/k₁ = {value} м/с (±{uncertainty})";
+    "при линейном сопротивлении m·g/k1 = {value} м/с (±{uncertainty})";
 inline constexpr Text kTerminalQuadratic =
-    "при квадратичном √(m·g/k₂) = {value} м/с (±{uncertainty})";
+    "при квадратичном sqrt(m·g/k2) = {value} м/с (±{uncertainty})";
 
 // The picture.
 inline constexpr Text kPictureTitle = "Полёт тела, брошенного под углом к горизонту: четыре модели";
@@ -519,6 +528,7 @@ inline constexpr Text kAxisDt = "dt, с";
 inline constexpr Text kAxisError = "наибольшее расстояние, м";
 inline constexpr Text kConvergenceAgainstExact =
     "задача {verlet} против задачи {exact}: наклон {slope}";
+inline constexpr Text kConvergenceOfThrow = " ({throw})";
 inline constexpr Text kConvergenceAgainstFinest =
     "задача {n} против самого мелкого шага dt = {finest} с (оценка): порядок {order}";
 
