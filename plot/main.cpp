@@ -3,6 +3,7 @@
 // file when asked, and says what it could not do.
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -57,7 +58,11 @@ std::string name_text(const fs::path& path) { return plot::shown_name(platform::
 
 // "what name: reason" on stderr; the reason only where the system gave one.
 void report_error(std::string_view what, const fs::path& path, int error_number) {
-  say(console::Stream::kErr, report::file_error(what, name_text(path), error_number));
+  std::error_code error;
+  const fs::path folder = fs::absolute(path, error).parent_path();
+  say(console::Stream::kErr,
+      report::file_error(what, name_text(path), error_number,
+                         error ? std::string() : platform::path_text(folder)));
 }
 
 void report_reading(const fs::path& path, const plot::CurveReading& reading) {
@@ -220,6 +225,27 @@ std::string mixed_steps(const plot::Run& run, const std::optional<fs::path>& dir
                {"dt", number_text::as_typed(plot::grid_step(*curves[*shared]))}});
 }
 
+// A CSV longer than a spreadsheet shows: the warning, with the step at
+// which the finest run's table would fit, where it is known.
+std::string csv_too_long(const std::vector<plot::Run>& runs, const plot::CsvResult& csv) {
+  double finest = 0;
+  for (const plot::Run& run : runs) {
+    for (const auto& curve : run.curves) {
+      if (!curve || curve->grid.empty()) continue;
+      const double step = plot::grid_step(*curve);
+      if (step > 0 && std::isfinite(step) && (finest == 0 || step < finest)) finest = step;
+    }
+  }
+  std::string advice;
+  if (finest > 0) {
+    // The lines fall in proportion to the step; a little room for the header.
+    const double fits = finest * static_cast<double>(csv.lines) /
+                        static_cast<double>(plot::kSpreadsheetLines - 1) * 1.001;
+    advice = fill(texts::kCsvFitsStep, {{"better", report::step_at_least(fits, 2)}});
+  }
+  return fill(texts::kCsvTooLong, {{"advice", advice}});
+}
+
 // Everything trajectory-plot does; its exit status.
 int draw(int argc, char** argv) {
   const command_line::Arguments arguments(argc, argv);
@@ -255,8 +281,10 @@ int draw(int argc, char** argv) {
     const fs::path path = platform::path_from_utf8(dir);
     std::error_code error;
     if (!fs::is_directory(path, error)) {
+      // Something there that is not a folder, or nothing at all.
+      const bool exists = fs::exists(fs::symlink_status(path, error));
       say(console::Stream::kErr,
-          fill(texts::kNotAFolder,
+          fill(exists ? texts::kNotAFolder : texts::kNoSuchFolder,
                {{"dir", quoting::quoted(dir, quoting::Source::kUtf8)}, {"program", kProgram}}));
       return kWrongArguments;
     }
@@ -366,7 +394,7 @@ int draw(int argc, char** argv) {
       report_error(texts::kCannotWrite, *csv_path, csv.write.error_number);
       csv_failed = true;
     } else {
-      if (csv.lines > plot::kSpreadsheetLines) say(console::Stream::kErr, texts::kCsvTooLong);
+      if (csv.lines > plot::kSpreadsheetLines) say(console::Stream::kErr, csv_too_long(runs, csv));
       say(console::Stream::kOut, fill(texts::kCsvWritten, {{"file", name_text(*csv_path)}}));
     }
   }

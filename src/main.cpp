@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <system_error>
 #include <vector>
 
 #include "catalogue.h"
@@ -161,11 +162,20 @@ Ending broke_off(int number, const std::string& reason) {
           .complete = false};
 }
 
+// The current folder, as the messages name it; empty where it is unknown.
+std::string current_folder_text() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : platform::path_text(folder);
+}
+
 Ending ending_of(SideBySide<Written>& tables, std::size_t i) {
   const int number = kProblems[i].number;
   try {
     const Written written = tables.take(i);
-    report::Message message = report::table_ending(number, written.table);
+    const std::string folder =
+        written.table.ending == table::Ending::kFailed ? current_folder_text() : std::string();
+    report::Message message = report::table_ending(number, written.table, folder);
     if (needs_emptying(written.table)) {
       message.text += report::left_empty(number, table::leave_empty(kProblems[i].file_name));
     }

@@ -325,7 +325,7 @@ TEST_F(PlotAttackTest, TooManyTablesToOpenAtOnceLeaveNoCsvOfEmptyColumns) {
   const Outcome r = run("-o pic.svg --csv t.csv" + dirs, "ulimit -n 40");
   EXPECT_EQ(r.status, 2) << r.err;
   const std::string reason =
-      "Ошибка: не удалось записать файл t.csv: открыто слишком много файлов\n";
+      "Ошибка: не удалось записать файл t.csv: открыто слишком много файлов.\n";
   ASSERT_GE(r.err.size(), reason.size()) << r.err;
   EXPECT_EQ(r.err.substr(r.err.size() - reason.size()), reason);
   EXPECT_EQ(joined(changed(before, snapshot(work_))), "pic.svg\n");
@@ -344,7 +344,13 @@ TEST_F(PlotAttackTest, AFailedWriteLeavesEverythingAsItWas) {
     bool needs_permissions;            // a superuser writes anyway
   };
   const std::string full = "на диске не осталось места";
-  const std::string denied = "нет прав доступа";
+  // Access refused: the folder of the file, and what to do.
+  // "{work}" stands for the folder the case runs in.
+  const auto denied = [](const std::string& folder) {
+    return "нет прав на запись: файл или папка {work}" + folder +
+           " защищены от записи. Запустите программу в папке, куда можно писать, например в своей "
+           "папке «Документы»";
+  };
   const std::string read_only = "mkdir ro && cp problem*.txt trajectories.svg ro/ && chmod 555 ro";
   // A device node of the test's own, where one can be made and opened, else
   // a link to /dev/full.
@@ -359,9 +365,9 @@ TEST_F(PlotAttackTest, AFailedWriteLeavesEverythingAsItWas) {
       {"", "", "ulimit -f 4", 1, "trajectories.svg", "файл слишком велик", {}, false},
       {"mkdir folder.svg", "-o folder.svg", "", 1, "folder.svg", "это папка", {}, false},
       {"", "-o no/pic.svg", "", 1, "no/pic.svg", "нет такого файла или папки", {}, false},
-      {read_only, "ro -o ro/pic.svg", "", 1, "ro/pic.svg", denied, {}, true},
-      {read_only, "ro -o ro/trajectories.svg", "", 1, "ro/trajectories.svg", denied, {}, true},
-      {"chmod 444 trajectories.svg", "", "", 1, "trajectories.svg", denied, {}, true},
+      {read_only, "ro -o ro/pic.svg", "", 1, "ro/pic.svg", denied("/ro"), {}, true},
+      {read_only, "ro -o ro/trajectories.svg", "", 1, "ro/trajectories.svg", denied("/ro"), {}, true},
+      {"chmod 444 trajectories.svg", "", "", 1, "trajectories.svg", denied(""), {}, true},
   };
   // A superuser writes anyway: the permission cases run as "nobody" then,
   // where setpriv can make the program one.
@@ -391,7 +397,11 @@ TEST_F(PlotAttackTest, AFailedWriteLeavesEverythingAsItWas) {
     const Snapshot before = snapshot(work_);
     const Outcome r = run(c.args, c.limit);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err, "Ошибка: не удалось записать файл " + c.file + ": " + c.reason + "\n");
+    std::string reason = c.reason;
+    if (const auto at = reason.find("{work}"); at != std::string::npos) {
+      reason.replace(at, 6, fs::canonical(work_).string());
+    }
+    EXPECT_EQ(r.err, "Ошибка: не удалось записать файл " + c.file + ": " + reason + ".\n");
     EXPECT_EQ(joined(changed(before, snapshot(work_))), joined(c.changed));
     if (!c.changed.empty()) {
       EXPECT_EQ(read_file(work_ / "trajectories.svg"), kPicture);
@@ -414,8 +424,8 @@ TEST_F(PlotAttackTest, AFailedWriteLeavesEverythingAsItWas) {
   const Outcome r = run("--csv full.csv");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
-            "Ошибка: не удалось открыть файл problem4.txt: нет такого файла или папки\n"
-            "Ошибка: не удалось записать файл full.csv: на диске не осталось места\n");
+            "Ошибка: не удалось открыть файл problem4.txt: нет такого файла или папки.\n"
+            "Ошибка: не удалось записать файл full.csv: на диске не осталось места.\n");
 }
 
 // A device, a pipe, a terminal's stream take the picture straight: nothing
@@ -492,7 +502,7 @@ TEST_F(PlotAttackTest, AClosedConsoleStopsNeitherThePictureNorTheCsv) {
   EXPECT_EQ(WEXITSTATUS(raw), 4);
   EXPECT_EQ(read_file(root_ / "err"),
             "Ошибка: не удалось вывести текст в стандартный вывод: канал закрыт с читающей "
-            "стороны; не всё, что сообщила программа, дошло до консоли.\n");
+            "стороны. Не всё, что сообщила программа, дошло до консоли.\n");
   EXPECT_EQ(read_file(work_ / "pic.svg"), kPicture);
   EXPECT_EQ(read_file(work_ / "pic.csv"), read_file(work_ / "good.csv"));
 }
@@ -653,7 +663,7 @@ TEST_F(PlotAttackTest, FolderNamesOfAnyBytesAreShownSafely) {
     const Outcome r = run(args);
     EXPECT_EQ(r.status, 2);
     const std::string missing = "Ошибка: не удалось открыть файл " + c.shown +
-                                "/problem4.txt: нет такого файла или папки\n";
+                                "/problem4.txt: нет такого файла или папки.\n";
     EXPECT_EQ(r.err, missing + missing);
     EXPECT_NE(r.out.find("Папка " + c.shown + ", dt = 0,1 с:\n"), std::string::npos) << r.out;
     EXPECT_TRUE(safe_for_terminal(r.out)) << r.out;
@@ -710,7 +720,11 @@ TEST_F(PlotAttackTest, NumbersOfAnySizeAndTablesWithoutNumbers) {
        "Задача 1. Без сопротивления воздуха: уже строка старта не из чисел (inf или nan): "
        "рисовать нечего.\n",
        "", 0},
-      {{}, "", "Ошибка: в файле problem1.txt только заголовок таблицы, строк в нём нет\n", 2},
+      {{},
+       "",
+       "Ошибка: в файле problem1.txt только заголовок таблицы, строк в нём нет. Запустите "
+       "trajectory снова.\n",
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.summary1.empty() ? c.err : c.summary1);

@@ -64,10 +64,10 @@ const std::string kWaiting =
 const std::string kOutputLost = "Ошибка: не удалось вывести текст в стандартный вывод";
 const std::string kInputEnded =
     "Ошибка: ввод закончился раньше, чем были введены все шесть чисел. Файлы с ответами не "
-    "созданы.\n";
+    "созданы; запустите программу снова и введите все шесть.\n";
 const std::string kGivenUp =
-    "Ошибка: отклонено ответов подряд: 20, а числа идут не с клавиатуры: похоже, на вход подан "
-    "не тот файл. Программа остановлена; файлы с ответами не созданы.\n";
+    "Ошибка: ввод отклонён 20 раз подряд, а числа идут не с клавиатуры. Похоже, на вход подан не "
+    "тот файл: проверьте его. Программа остановлена, файлы с ответами не созданы.\n";
 
 // The README's example, whose tables are the fixture "normal".
 const std::string kExample = "1 20 45 0,1 0,01 0,1\n";
@@ -76,7 +76,8 @@ const std::string kAlongTheGround = "1 20 0 0,1 0,01 0,1\n";
 const std::string kAlongTheGroundWarning =
     "Предупреждение: бросок не направлен вверх (вертикальная составляющая скорости не больше "
     "нуля): тело сразу оказывается на земле, и в каждой таблице будет только строка старта. "
-    "Введите угол между 0 и 180 градусами и скорость больше нуля.\n";
+    "Чтобы тело полетело, в следующий раз введите угол между 0 и 180 градусами и скорость больше "
+    "нуля.\n";
 
 using expected::all_solved;
 using expected::complete_run;
@@ -88,7 +89,7 @@ using expected::kPause;
 using expected::kPrompts;
 
 std::string cannot_write(int n, const std::string& reason) {
-  return "Ошибка: не удалось записать файл problem" + std::to_string(n) + ".txt: " + reason + "\n";
+  return "Ошибка: не удалось записать файл problem" + std::to_string(n) + ".txt: " + reason + ".\n";
 }
 
 // The four tables of a folder, in the problems' order; "" for one missing.
@@ -251,9 +252,9 @@ class AttackTest : public ::testing::Test {
 TEST_F(AttackTest, AConsoleThatGoesAwayLeavesTheTablesWholeAndTheStatusSaysSo) {
   const std::string long_run = "1 20 45 0,1 0,01 0,00001\n";  // 70 MB of tables
   const std::string tables_whole =
-      "; не всё, что сообщила программа, дошло до консоли, но все таблицы записаны "
+      ". Не всё, что сообщила программа, дошло до консоли, но все таблицы записаны "
       "полностью.\n";
-  const std::string not_all = "; не всё, что сообщила программа, дошло до консоли.\n";
+  const std::string not_all = ". Не всё, что сообщила программа, дошло до консоли.\n";
   struct Case {
     const char* what;
     std::string input;
@@ -278,7 +279,7 @@ TEST_F(AttackTest, AConsoleThatGoesAwayLeavesTheTablesWholeAndTheStatusSaysSo) {
        "\"$P\" <\"$IN\" >\"$OUT\" 2>/dev/full", 4, complete_run(), ""},
       {"stdout on a full disk, and a folder in the way of a table", kExample, "mkdir problem3.txt",
        "\"$P\" <\"$IN\" >/dev/full 2>\"$ERR\"", 2, std::nullopt,
-       kExampleProblem2Off + "Ошибка: не удалось создать файл problem3.txt: это папка\n" +
+       kExampleProblem2Off + "Ошибка: не удалось создать файл problem3.txt: это папка.\n" +
            kExampleProblem4Off + kOutputLost + ": на диске не осталось места" + not_all,
        3},
   };
@@ -327,7 +328,7 @@ TEST_F(AttackTest, HelpThatCannotBeShownEndsWithTheConsolesStatus) {
     const Outcome r = shell("", "\"$P\" " + std::string(option) + " >/dev/full 2>\"$ERR\"");
     EXPECT_EQ(r.status, 4);
     EXPECT_EQ(r.err, kOutputLost +
-                         ": на диске не осталось места; не всё, что сообщила "
+                         ": на диске не осталось места. Не всё, что сообщила "
                          "программа, дошло до консоли.\n");
     EXPECT_TRUE(fs::is_empty(work_));
   }
@@ -712,7 +713,7 @@ TEST_F(AttackTest, NoWarningAdvisesAStepThatWouldNotDo) {
           SCOPED_TRACE(text);
           EXPECT_EQ(text.find("не больше 0 с"), std::string::npos);
           EXPECT_EQ(text.find("не больше -"), std::string::npos);
-          const bool advises = text.find("Возьмите dt не больше") != std::string::npos;
+          const bool advises = text.find("возьмите dt не больше") != std::string::npos;
           if (w.concern == trajectory::Concern::kFewRows) {
             EXPECT_EQ(advises, w.better_dt > 0);
             EXPECT_TRUE(w.better_dt == 0 || (w.better_dt > 0 && w.better_dt < inf));
@@ -1128,11 +1129,11 @@ TEST(SideBySideAttack, JobsWithoutAThreadRunInTheCallersInTurn) {
     EXPECT_EQ(here, c.run_here);
   }
   EXPECT_EQ(report::table_broke_off(2, report::failure_reason(std::bad_alloc())),
-            "Ошибка: задача 2 не решена, таблица problem2.txt не записана полностью: не хватило "
-            "памяти.\n");
+            "Ошибка: задача 2 не решена, таблица problem2.txt не записана полностью (не хватило "
+            "памяти). Запустите программу снова.\n");
   EXPECT_EQ(report::run_stopped(report::failure_reason(std::runtime_error("four"))),
-            "Ошибка: программа остановлена: непредвиденная ошибка (four). Не все таблицы "
-            "записаны.\n");
+            "Ошибка: непредвиденная ошибка «four», программа остановлена. Не все таблицы записаны; "
+            "запустите её снова.\n");
 }
 
 // Memory that runs out for some tables, whatever step they were at: each
@@ -1278,8 +1279,8 @@ TEST_F(AttackTest, AProblemOneThatWillBeCutIsWarnedOfFirst) {
   EXPECT_EQ(r.out, kPrompts + done(2) + done(3) + done(4) + kPause);
   EXPECT_EQ(r.err,
             "Предупреждение: в таблице задачи 1 было бы около 17167816 строк, больше, чем "
-            "помещается в файл предельного размера 1 ГиБ; она будет обрезана. С шагом dt "
-            "побольше таблица будет полной.\n"
+            "помещается в файл предельного размера 1 ГиБ; она будет обрезана. Таблица будет полной "
+            "при dt не меньше 0,000000169 с.\n"
             "Задача 1 не решена до конца: файл problem1.txt достиг предельного размера 1 ГиБ, и "
             "таблица в нём обрезана.\n");
   EXPECT_GT(fs::file_size(work_ / "problem1.txt"), (std::uintmax_t{1} << 30) - 200);

@@ -202,13 +202,13 @@ TEST_F(ProgramTest, WarningsChangeNothingButStandardError) {
   const Case cases[] = {
       {"1 20 45 0.1 0.01 0.001", {}},  // the README's example at a step that does
       {"2 15 30 0.5 0.02 0.005", {}},
-      {"1 20 45 0.1 0.01 0.01", {"в задаче 4 при шаге dt = 0,01 с" + off + "4.txt отходит"}},
+      {"1 20 45 0.1 0.01 0.01", {"в задаче 4 при шаге dt = 0,01 с" + off + "4.txt отклоняется"}},
       {"1 20 45 0.1 0.01 0.1",
-       {"в задаче 2 при шаге dt = 0,1 с" + off + "2.txt отходит",
-        "в задаче 4 при шаге dt = 0,1 с" + off + "4.txt отходит"}},
+       {"в задаче 2 при шаге dt = 0,1 с" + off + "2.txt отклоняется",
+        "в задаче 4 при шаге dt = 0,1 с" + off + "4.txt отклоняется"}},
       {"0.01 20 45 0.1 0.01 0.02",
-       {"в задаче 2 при шаге dt = 0,02 с" + off + "2.txt отходит",
-        "в задаче 4 при шаге dt = 0,02 с" + off + "4.txt отходит"}},
+       {"в задаче 2 при шаге dt = 0,02 с" + off + "2.txt отклоняется",
+        "в задаче 4 при шаге dt = 0,02 с" + off + "4.txt отклоняется"}},
       {"1 10000 45 0.1 0.01 0.01",
        {"в задаче 4 шаг dt = 0,01 с так велик для сопротивления воздуха, что уже первая точка "
         "после старта оказывается под землёй"}},
@@ -221,10 +221,10 @@ TEST_F(ProgramTest, WarningsChangeNothingButStandardError) {
         "коэффициент квадратичного сопротивления -0,01 отрицателен"}},
       {"1 20 45 0.1 0.01 1",
        {"шаг dt = 1 с велик для полёта: в таблице задачи 1 будет всего 3 "
-        "строки (полёт без сопротивления воздуха длится 2,88 с). "
-        "Возьмите dt не больше 0,288 с",
-        "в задаче 2 при шаге dt = 1 с" + off + "2.txt отходит",
-        "в задаче 4 при шаге dt = 1 с" + off + "4.txt отходит"}},
+        "строки (полёт без сопротивления воздуха длится 2,88 с). Чтобы строк было больше 10, в "
+        "следующий раз возьмите dt не больше 0,288 с",
+        "в задаче 2 при шаге dt = 1 с" + off + "2.txt отклоняется",
+        "в задаче 4 при шаге dt = 1 с" + off + "4.txt отклоняется"}},
   };
   const fs::path reference = root_ / "reference";
   fs::create_directory(reference);
@@ -254,7 +254,7 @@ TEST_F(ProgramTest, WarningsChangeNothingButStandardError) {
 // typed in: its table is within 1 %, and the run says nothing of it.
 TEST_F(ProgramTest, TheAdvisedStepGivesATableWithinOnePerCent) {
   const std::string advice = "при dt не больше ";
-  const std::string take = "Возьмите dt не больше ";
+  const std::string take = "возьмите dt не больше ";
   int advised = 0;
   for (const std::string numbers : {"1 20 45 0,1 0,01 ", "0,01 20 45 0,1 0,01 ", "1 20 45 1 0 ",
                                     "1 20 45 0,1 10 ", "70 50 35 0,25 0,25 "}) {
@@ -881,7 +881,7 @@ TEST_F(ProgramTest, PlotComparesRunsAndRefusesWrongArguments) {
         "Наблюдаемый порядок метода Верле между dt = 0,01 и 0,005 с: 0,99.\n",
         "Наблюдаемый порядок метода Верле между dt = 0,005 и 0,0025 с: 1,00.\n",
         "Рисунок траекторий записан в файл runs.svg\n",
-        "Таблицы для электронной таблицы записаны в файл runs.csv\n"}) {
+        "Таблицы для Excel и LibreOffice записаны в файл runs.csv\n"}) {
     EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
   }
   const std::string svg = read_file(work_ / "runs.svg");
@@ -900,7 +900,7 @@ TEST_F(ProgramTest, PlotComparesRunsAndRefusesWrongArguments) {
     const char* err;
   };
   const Wrong wrong[] = {
-      {"missing", "Ошибка: «missing» - не папка. Справка: trajectory-plot --help\n"},
+      {"missing", "Ошибка: папки «missing» нет. Проверьте её имя. Справка: trajectory-plot --help\n"},
       {"dt0,01 -o", "Ошибка: после «-o» нужно имя файла. Справка: trajectory-plot --help\n"},
       {"--csv", "Ошибка: после «--csv» нужно имя файла. Справка: trajectory-plot --help\n"},
       {"--colour dt0,01",
@@ -963,7 +963,10 @@ TEST_F(ProgramTest, PlotWarnsWhenTheCsvIsLongerThanSpreadsheetsShow) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err,
             "Предупреждение: в файле CSV больше 1 048 576 строк, а Excel и LibreOffice "
-            "показывают только первые 1 048 576. С шагом dt побольше таблицы поместятся.\n");
+            "показывают только первые 1 048 576. Таблица с самым мелким шагом поместится при dt не "
+            "меньше 0,0000002 с.\n");
+  // The step advised: 2 v/g = 0,20394 s of flight in fewer lines than shown.
+  EXPECT_LT(2 * 1 / 9.80665 / 0.0000002 + 2, 1048576.0);
   std::ifstream csv(work_ / "long.csv", std::ios::binary);
   std::size_t lines = 0;
   for (std::string line; std::getline(csv, line);) ++lines;

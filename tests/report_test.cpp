@@ -44,18 +44,25 @@ TEST(Report, EachEndingOfATableHasItsText) {
       {3,
        {table::Ending::kFailed, table::Operation::kCreate, EISDIR},
        console::Stream::kErr,
-       "Ошибка: не удалось создать файл problem3.txt: это папка\n"},
+       "Ошибка: не удалось создать файл problem3.txt: это папка.\n"},
       {1,
        {table::Ending::kFailed, table::Operation::kWrite, ENOSPC},
        console::Stream::kErr,
-       "Ошибка: не удалось записать файл problem1.txt: на диске не осталось места\n"},
+       "Ошибка: не удалось записать файл problem1.txt: на диске не осталось места.\n"},
       {2,
        {table::Ending::kFailed, table::Operation::kClose, 0},
        console::Stream::kErr,
-       "Ошибка: не удалось записать файл problem2.txt\n"},
+       "Ошибка: не удалось записать файл problem2.txt.\n"},
+      // Access refused: the folder, and what to do.
+      {1,
+       {table::Ending::kFailed, table::Operation::kCreate, EACCES},
+       console::Stream::kErr,
+       "Ошибка: не удалось создать файл problem1.txt: нет прав на запись: файл или папка "
+       "C:\\Program Files\\trajectory защищены от записи. Запустите программу в папке, куда "
+       "можно писать, например в своей папке «Документы».\n"},
   };
   for (const Case& c : cases) {
-    const report::Message message = report::table_ending(c.number, c.outcome);
+    const report::Message message = report::table_ending(c.number, c.outcome, "C:\\Program Files\\trajectory");
     EXPECT_EQ(message.stream, c.stream) << c.text;
     EXPECT_EQ(message.text, c.text);
   }
@@ -98,12 +105,13 @@ TEST(Report, ARefusedTokenIsQuotedSafely) {
 }
 
 TEST(Report, TooLongWarningGivesTheRowsAndTheLimit) {
-  EXPECT_EQ(report::too_long_warning(1, 27000000.4, std::uint64_t{1} << 30),
+  EXPECT_EQ(report::too_long_warning(1, 27000000.4, 1.07e-7, std::uint64_t{1} << 30),
             "Предупреждение: в таблице задачи 1 было бы около 27000000 строк, больше, чем "
-            "помещается в файл предельного размера 1 ГиБ; она будет обрезана. С шагом dt "
-            "побольше таблица будет полной.\n");
-  EXPECT_NE(report::too_long_warning(1, 1.5e20, 1000).find("около 1,5e+20 строк"),
+            "помещается в файл предельного размера 1 ГиБ; она будет обрезана. Таблица будет "
+            "полной при dt не меньше 0,000000107 с.\n");
+  EXPECT_NE(report::too_long_warning(1, 1.5e20, 0, 1000).find("около 1,5e+20 строк"),
             std::string::npos);
+  EXPECT_EQ(report::too_long_warning(1, 1.5e20, 0, 1000).find("полной при"), std::string::npos);
 }
 
 TEST(Report, ProgressLineSaysWhatEachTableHasWritten) {

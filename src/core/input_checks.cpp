@@ -15,6 +15,29 @@ namespace {
 // and use.
 double advisable(double step) { return std::isfinite(step) && step >= kSmallestStep ? step : 0; }
 
+// `value` rounded up to three significant digits.
+double three_digits_up(double value) {
+  const double unit = std::pow(10.0, std::floor(std::log10(value)) - 2);
+  return std::ceil(value / unit * (1 - 1e-12)) * unit;
+}
+
+// The smallest step of three significant digits, about, at which the
+// problem's table fits `max_bytes`; 0 where none is found.
+double whole_table_step(const Problem& p, const Inputs& in, double bytes, std::uint64_t max_bytes,
+                        int line_end_bytes) {
+  // The bytes fall in proportion to the step, a little faster (the times
+  // get shorter): from the proportional step up until one fits.
+  double step = three_digits_up(in.dt * bytes / static_cast<double>(max_bytes));
+  for (int trial = 0; trial < 20 && std::isfinite(step); ++trial) {
+    Inputs at = in;
+    at.dt = step;
+    const std::optional<double> at_bytes = expected_bytes(p, at, line_end_bytes);
+    if (at_bytes && *at_bytes <= static_cast<double>(max_bytes)) return step;
+    step = three_digits_up(step * 1.001);
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool flies(const Inputs& in) {
@@ -57,7 +80,12 @@ std::vector<Warning> check_inputs(const Inputs& in, std::uint64_t max_bytes) {
     const std::optional<double> expected = expected_rows(p, in);
     const std::optional<double> bytes = expected_bytes(p, in, platform::text_line_end_bytes());
     if (expected && bytes && *bytes > static_cast<double>(max_bytes)) {
-      warnings.push_back({.concern = Concern::kTooLong, .problem = p.number, .value = *expected});
+      warnings.push_back(
+          {.concern = Concern::kTooLong,
+           .problem = p.number,
+           .value = *expected,
+           .dt = in.dt,
+           .better_dt = whole_table_step(p, in, *bytes, max_bytes, platform::text_line_end_bytes())});
     }
   }
   return warnings;

@@ -37,8 +37,9 @@ struct Warning {
   int problem = 0;          // kFewRows, kTooLong: the problem concerned
   Drag drag = Drag::kNone;  // kNegativeDrag: the drag law
   double value = 0;         // the quantity concerned: the input, the rows
-  double dt = 0;            // kFewRows: the step entered
-  double better_dt = 0;     // kFewRows: the largest step that would do; 0: none
+  double dt = 0;            // kFewRows, kTooLong: the step entered
+  double better_dt = 0;     // kFewRows: the largest step that would do; kTooLong: the smallest
+                            // step that gives a whole table; 0: none
   double flight = 0;        // kFewRows: the flight time
 };
 

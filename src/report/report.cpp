@@ -86,7 +86,7 @@ std::string infinite_value(std::string_view token, quoting::Source source, std::
 
 std::string too_many_refusals() {
   return fill(texts::kTooManyRefusals,
-              {{"count", std::to_string(trajectory::kMostRefusalsInARow)}});
+              {{"times", number_text::counted(trajectory::kMostRefusalsInARow, texts::kTimes)}});
 }
 
 std::string table_broke_off(int number, std::string_view reason) {
@@ -124,14 +124,35 @@ std::string output_failed(int error_number, bool tables_complete) {
               {{"reason", reason}});
 }
 
+namespace {
+
+// The statuses' lines of a help, each continued line indented; `refusals`
+// fills the gap of that name.
+std::string status_lines(std::span<const texts::ExitStatus> statuses,
+                         std::string_view refusals = {}) {
+  std::string lines;
+  for (const texts::ExitStatus& s : statuses) {
+    std::string meaning = fill(s.meaning, {{"refusals", refusals}});
+    for (std::size_t at = meaning.find('\n'); at != std::string::npos;
+         at = meaning.find('\n', at + 1)) {
+      meaning.insert(at + 1, texts::kStatusIndent);
+    }
+    lines += fill(texts::kStatusLine, {{"status", std::to_string(s.status)}, {"meaning", meaning}});
+  }
+  return lines;
+}
+
+}  // namespace
+
 std::string help() {
   std::string tables;
   for (const trajectory::Problem& p : trajectory::kProblems) {
     tables += fill(texts::kHelpTable,
                    {{"file", p.file_name}, {"model", texts::model_words(p.number).help}});
   }
+  const std::string refusals = std::to_string(trajectory::kMostRefusalsInARow);
   return fill(texts::kHelp,
-              {{"tables", tables}, {"refusals", std::to_string(trajectory::kMostRefusalsInARow)}});
+              {{"tables", tables}, {"statuses", status_lines(texts::kExitStatuses, refusals)}});
 }
 
 std::string table_range() {
@@ -150,6 +171,7 @@ std::string table_list() {
 std::string plot_help() {
   const std::optional<trajectory::VerletPair> pair = trajectory::verlet_pair();
   return fill(texts::kPlotHelp, {{"tables", table_range()},
+                                 {"statuses", status_lines(texts::kPlotExitStatuses)},
                                  {"verlet", pair ? std::to_string(pair->verlet->number) : ""},
                                  {"exact", pair ? std::to_string(pair->exact->number) : ""}});
 }
@@ -187,10 +209,22 @@ std::string number_list(std::span<const int> numbers) {
   return list;
 }
 
-std::string too_long_warning(int number, double rows, std::uint64_t max_bytes) {
-  return fill(
-      texts::kTooLong,
-      {{"n", std::to_string(number)}, {"rows", quantity(rows)}, {"size", size_text(max_bytes)}});
+std::string step_at_least(double value, int digits) {
+  if (!(value > 0) || !std::isfinite(value)) return quantity(value);
+  const int magnitude = static_cast<int>(std::floor(std::log10(value)));
+  const double unit = std::pow(10.0, magnitude - (digits - 1));
+  const double up = std::ceil(value / unit * (1 - 1e-12)) * unit;
+  // Written out, as a step is typed: "0,0000002", not "2e-07".
+  return number_text::fixed(up, std::max(0, digits - 1 - magnitude), true);
+}
+
+std::string too_long_warning(int number, double rows, double whole_dt, std::uint64_t max_bytes) {
+  const std::string advice =
+      whole_dt > 0 ? fill(texts::kWholeTableStep, {{"better", step_at_least(whole_dt, 3)}}) : "";
+  return fill(texts::kTooLong, {{"n", std::to_string(number)},
+                                {"rows", quantity(rows)},
+                                {"size", size_text(max_bytes)},
+                                {"advice", advice}});
 }
 
 std::string warning(const trajectory::Warning& w, std::uint64_t max_bytes) {
@@ -222,7 +256,7 @@ std::string warning(const trajectory::Warning& w, std::uint64_t max_bytes) {
            {"better", step_at_most(w.better_dt)},
            {"fewest", std::to_string(trajectory::kFewestRows)}});
     case Concern::kTooLong:
-      return too_long_warning(w.problem, w.value, max_bytes);
+      return too_long_warning(w.problem, w.value, w.better_dt, max_bytes);
   }
   return {};
 }
@@ -233,7 +267,17 @@ namespace {
 // the difference in per cent, signed.
 std::string figure(std::string_view text, double table, double truth) {
   const double percent = trajectory::relative_error(table, truth) * 100;
-  std::string difference = number_text::fixed(percent, 1);
+  // As many decimals as it takes for the figure shown to lie on the same
+  // side of the tolerance as the figure itself: -1,03 % is not "-1,0 %"
+  // beside "more than 1 %".
+  const double limit = trajectory::kTolerance * 100;
+  int decimals = 1;
+  for (; decimals < 4; ++decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double shown = std::round(std::fabs(percent) * scale) / scale;
+    if ((shown > limit) == (std::fabs(percent) > limit)) break;
+  }
+  std::string difference = number_text::fixed(percent, decimals);
   if (difference.front() != '-' && difference != "0,0")
     difference = std::string("+").append(difference);
   return fill(text, {{"table", number_text::significant(table, 5)},
@@ -273,7 +317,7 @@ std::string accuracy_warning(const trajectory::Accuracy& a, std::uint64_t max_by
                {"size", size_text(max_bytes)}});
 }
 
-Message table_ending(int number, const table::Outcome& outcome) {
+Message table_ending(int number, const table::Outcome& outcome, std::string_view folder) {
   const trajectory::Problem& p = trajectory::problem(number);
   const std::string n = std::to_string(number);
   switch (outcome.ending) {
@@ -289,13 +333,17 @@ Message table_ending(int number, const table::Outcome& outcome) {
   return {console::Stream::kErr,
           file_error(outcome.failed == table::Operation::kCreate ? texts::kCannotCreate
                                                                  : texts::kCannotWrite,
-                     p.file_name, outcome.error_number)};
+                     p.file_name, outcome.error_number, folder)};
 }
 
-std::string file_error(std::string_view what, std::string_view name, int error_number) {
-  const std::string reason =
-      error_number != 0 ? fill(texts::kReason, {{"reason", system_reason::text(error_number)}})
-                        : std::string();
+std::string file_error(std::string_view what, std::string_view name, int error_number,
+                       std::string_view folder) {
+  std::string why = system_reason::text(error_number);
+  if ((error_number == EACCES || error_number == EPERM) && !folder.empty()) {
+    const bool reading = what == texts::kCannotOpen || what == texts::kCannotRead;
+    why = fill(reading ? texts::kNoReadAccess : texts::kNoWriteAccess, {{"folder", folder}});
+  }
+  const std::string reason = error_number != 0 ? fill(texts::kReason, {{"reason", why}}) : "";
   return fill(what, {{"file", name}, {"reason", reason}});
 }
 

@@ -59,9 +59,13 @@ std::string refused_argument(std::string_view program, std::string_view argument
 // (the system's errno).
 std::string cannot_make_folder(std::string_view folder, int error_number);
 
+// A step to advise as the least that does: `value` rounded up to `digits`
+// significant digits, written out ("0,0000002").
+std::string step_at_least(double value, int digits);
+
 // Before problem `number`'s rows: its table of about `rows` rows will not
 // fit within max_bytes.
-std::string too_long_warning(int number, double rows, std::uint64_t max_bytes);
+std::string too_long_warning(int number, double rows, double whole_dt, std::uint64_t max_bytes);
 
 // One warning about the inputs, a line of its own: what is wrong, for which
 // problems, and what to change.
@@ -74,8 +78,9 @@ std::string accuracy_warning(const trajectory::Accuracy& accuracy,
                              std::uint64_t max_bytes = table::kMaxFileBytes);
 
 // How problem `number`'s table ended: its completion message on stdout, or
-// why it is cut or missing on stderr.
-Message table_ending(int number, const table::Outcome& outcome);
+// why it is cut or missing on stderr; `folder` is the folder of the
+// tables, named where the system refused access to it.
+Message table_ending(int number, const table::Outcome& outcome, std::string_view folder = {});
 
 // Problem `number`'s table broke off on an exception (a job that threw);
 // the reason from failure_reason.
@@ -95,8 +100,10 @@ std::string output_failed(int error_number, bool tables_complete);
 
 // A file the system refused: `what` is a catalogue text with the gaps
 // {file} and {reason}; the reason in Russian where there is one (none when
-// error_number is 0).
-std::string file_error(std::string_view what, std::string_view name, int error_number);
+// error_number is 0).  Where access was refused, the reason names `folder`,
+// the file's folder, and what to do.
+std::string file_error(std::string_view what, std::string_view name, int error_number,
+                       std::string_view folder = {});
 
 // "2", "2 и 3", "2, 3 и 4": problems' numbers as a list.
 std::string number_list(std::span<const int> numbers);

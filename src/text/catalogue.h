@@ -32,10 +32,10 @@ inline constexpr Text kRefusedArgument =
     "Ошибка: непонятный аргумент {argument}. Справка: {program} --help\n";
 
 // A file the system refused; {reason} is kReason or nothing.
-inline constexpr Text kCannotCreate = "Ошибка: не удалось создать файл {file}{reason}\n";
-inline constexpr Text kCannotWrite = "Ошибка: не удалось записать файл {file}{reason}\n";
-inline constexpr Text kCannotOpen = "Ошибка: не удалось открыть файл {file}{reason}\n";
-inline constexpr Text kCannotRead = "Ошибка: не удалось прочитать файл {file}{reason}\n";
+inline constexpr Text kCannotCreate = "Ошибка: не удалось создать файл {file}{reason}.\n";
+inline constexpr Text kCannotWrite = "Ошибка: не удалось записать файл {file}{reason}.\n";
+inline constexpr Text kCannotOpen = "Ошибка: не удалось открыть файл {file}{reason}.\n";
+inline constexpr Text kCannotRead = "Ошибка: не удалось прочитать файл {file}{reason}.\n";
 inline constexpr Text kReason = ": {reason}";
 
 // The system's reasons that users meet with files.
@@ -52,6 +52,13 @@ inline constexpr Text kTooManyOpen = "открыто слишком много �
 inline constexpr Text kNameTooLong = "слишком длинное имя файла";
 inline constexpr Text kInputOutput = "ошибка ввода-вывода";
 inline constexpr Text kLoop = "слишком много символических ссылок";
+// Access refused, with the folder of the file and what to do.
+inline constexpr Text kNoWriteAccess =
+    "нет прав на запись: файл или папка {folder} защищены от записи. Запустите программу в "
+    "папке, куда можно писать, например в своей папке «Документы»";
+inline constexpr Text kNoReadAccess =
+    "нет прав на чтение: файл или папка {folder} закрыты для чтения. Скопируйте таблицы в свою "
+    "папку и запустите программу там";
 inline constexpr Text kInUse = "файл открыт в другой программе; закройте её и запустите снова";
 
 inline constexpr Text kGibibytes = "{n} ГиБ";
@@ -109,7 +116,10 @@ inline constexpr Text kAskQuadratic =
     "Введите коэффициент пропорциональности скорость ветра при квадратичной зависимости.\n";
 inline constexpr Text kAskStep = "Введите величину изменения времени (dt) в секундах.\n";
 inline constexpr Text kPauseInvitation = "Для продолжения нажмите любую клавишу . . . ";
-inline constexpr Text kTablesFolder = "Таблицы записаны в папку {folder}\n";
+// The current folder is a temporary one (a program run from inside a zip).
+inline constexpr Text kTablesFolder =
+    "Таблицы записаны во временную папку {folder}. Её удалят вместе с другими временными файлами: "
+    "чтобы таблицы сохранились, распакуйте архив и запустите программу из распакованной папки.\n";
 
 inline constexpr Text kHelp =
     "Использование: trajectory [-C ПАПКА] [МАССА СКОРОСТЬ УГОЛ K1 K2 DT]\n"
@@ -119,7 +129,10 @@ inline constexpr Text kHelp =
     "спрашивает шесть чисел: массу тела (кг), скорость броска (м/с), угол броска\n"
     "(градусы), коэффициенты линейного k1 (кг/с) и квадратичного k2 (кг/м)\n"
     "сопротивления воздуха и шаг по времени dt (с), и записывает в текущую папку\n"
-    "четыре таблицы (Windows-1251):\n"
+    "четыре таблицы (Windows-1251). Коэффициенты, о которых программа спрашивает\n"
+    "как о «коэффициенте пропорциональности скорость ветра», — это k в силе\n"
+    "сопротивления воздуха: −k·v при линейной зависимости от скорости тела и\n"
+    "−k·|v|·v при квадратичной; 0 — без сопротивления. Таблицы:\n"
     "{tables}"
     "\n"
     "Числа вводятся с запятой или с точкой (12,5 или 12.5), можно с единицей\n"
@@ -128,24 +141,55 @@ inline constexpr Text kHelp =
     "точкой):\n"
     "  echo 1 20 45 0.1 0.01 0.01 | trajectory\n"
     "  trajectory < числа.txt\n"
-    "Шесть чисел в командной строке - без вопросов и без паузы в конце:\n"
+    "Шесть чисел в командной строке — без вопросов и без паузы в конце:\n"
     "  trajectory 1 20 45 0.1 0.01 0.01\n"
     "  trajectory -C dt0.001 1 20 45 0.1 0.01 0.001\n"
     "\n"
     "Коды завершения:\n"
-    "  0  все четыре таблицы полные\n"
-    "  1  ввод закончился раньше шестого числа или отклонён {refusals} раз подряд;\n"
-    "     файлы не тронуты\n"
-    "  2  таблица обрезана на пределе 1 ГиБ или не записана, или папку -C не\n"
-    "     создать\n"
-    "  3  неверные аргументы командной строки; файлы не тронуты\n"
-    "  4  таблицы полные, но не всё сказанное дошло до консоли (вывод закрыт)\n"
+    "{statuses}"
     "\n"
     "  -C, --dir ПАПКА  таблицы в ПАПКУ (создаётся, если её нет)\n"
     "  -h, -?, --help   эта справка (в Windows также /?)\n"
     "  -V, --version    версия программы\n"
     "  --list           перечисляет файлы таблиц, которые пишет программа\n";
 inline constexpr Text kHelpTable = "  {file}  {model}\n";
+
+// The exit statuses of each program and what they mean: the one list that
+// the helps are made from and that the readmes are checked against.  A
+// meaning's line breaks are those of the help, each continued line
+// indented under the first.
+struct ExitStatus {
+  int status;
+  Text meaning;
+};
+inline constexpr ExitStatus kExitStatuses[] = {
+    {0, "все четыре таблицы полные"},
+    {1,
+     "ввод закончился раньше шестого числа или отклонён {refusals} раз подряд;\n"
+     "файлы не тронуты"},
+    {2,
+     "таблица обрезана на пределе 1 ГиБ или не записана, или папку -C не\n"
+     "создать"},
+    {3, "неверные аргументы или числа в командной строке; файлы не тронуты"},
+    {4, "таблицы полные, но не всё сказанное дошло до консоли (вывод закрыт)"},
+};
+inline constexpr ExitStatus kPlotExitStatuses[] = {
+    {0, "всё нарисовано и записано"},
+    {1,
+     "ни одна таблица не прочитана или рисунок не записан (прежний рисунок\n"
+     "остаётся как был)"},
+    {2,
+     "рисунок записан, но каких-то таблиц нет, они не читаются, повреждены\n"
+     "или не дописаны (кончаются в воздухе без обрезки), или не записан CSV"},
+    {3,
+     "неверные аргументы командной строки или рисунок на месте таблицы;\n"
+     "ничего не записано"},
+    {4, "всё записано, но не всё сказанное дошло до консоли (вывод закрыт)"},
+};
+// A status in the help: "  0  все четыре таблицы полные", a continued
+// line indented by kStatusIndent.
+inline constexpr Text kStatusLine = "  {status}  {meaning}\n";
+inline constexpr Text kStatusIndent = "     ";
 // --list: a table's file, on a line of its own.
 inline constexpr Text kListedTable = "{file}\n";
 
@@ -179,11 +223,12 @@ inline constexpr Text kTokenTooLong =
     "Ошибка ({about}): это не число: в нём больше {max} знаков. Введите число, например 12,5 или "
     "12.5, можно с единицей измерения: {example}.\n";
 inline constexpr Text kZeroMass =
-    "Ошибка: масса тела должна быть отлична от нуля: при нулевой массе точное решение с "
-    "сопротивлением воздуха не определено, и тело никогда не упадёт.\n";
+    "Ошибка: масса тела должна быть отлична от нуля. При нулевой массе точное решение с "
+    "сопротивлением воздуха не определено, и тело никогда не упадёт. Введите массу, например 1 "
+    "или 0,5.\n";
 inline constexpr Text kZeroStep =
-    "Ошибка: шаг по времени dt должен быть отличен от нуля: при нулевом шаге время не идёт, и "
-    "таблицы были бы бесконечными.\n";
+    "Ошибка: шаг по времени dt должен быть отличен от нуля. При нулевом шаге время не идёт, и "
+    "таблицы были бы бесконечными. Введите шаг, например 0,01.\n";
 inline constexpr Text kNotAValue =
     "Ошибка ({about}): {token} — «не число» (NaN), а не значение величины: таблицы с ним не "
     "имели бы смысла. Введите число, например 12,5 или 12.5, можно с единицей измерения: "
@@ -201,11 +246,12 @@ inline constexpr Text kNeedsFolder =
 inline constexpr Text kCannotMakeFolder = "Ошибка: не удалось создать папку {dir}{reason}\n";
 // Input that no one types, refused again and again: the wrong file.
 inline constexpr Text kTooManyRefusals =
-    "Ошибка: отклонено ответов подряд: {count}, а числа идут не с клавиатуры: похоже, на вход "
-    "подан не тот файл. Программа остановлена; файлы с ответами не созданы.\n";
+    "Ошибка: ввод отклонён {times} подряд, а числа идут не с клавиатуры. Похоже, на вход подан не "
+    "тот файл: проверьте его. Программа остановлена, файлы с ответами не созданы.\n";
+inline constexpr plural::Forms kTimes = {"раз", "раза", "раз"};
 inline constexpr Text kInputEnded =
     "Ошибка: ввод закончился раньше, чем были введены все шесть чисел. Файлы с ответами не "
-    "созданы.\n";
+    "созданы; запустите программу снова и введите все шесть.\n";
 
 // Another run in the same folder is writing its tables: this one waits.
 inline constexpr Text kWaitingForFolder =
@@ -224,24 +270,26 @@ inline constexpr Text kInProblems = "в задачах {list}";
 inline constexpr Text kNoFlight =
     "Предупреждение: бросок не направлен вверх (вертикальная составляющая скорости не больше "
     "нуля): тело сразу оказывается на земле, и в каждой таблице будет только строка старта. "
-    "Введите угол между 0 и 180 градусами и скорость больше нуля.\n";
+    "Чтобы тело полетело, в следующий раз введите угол между 0 и 180 градусами и скорость "
+    "больше нуля.\n";
 inline constexpr Text kNegativeStep =
     "Предупреждение: шаг по времени dt = {dt} с отрицателен: время в таблицах идёт назад, и они "
-    "не описывают полёт. Введите dt больше нуля.\n";
+    "не описывают полёт. В следующий раз введите dt больше нуля.\n";
 inline constexpr Text kNegativeMass =
     "Предупреждение: масса тела {mass} кг отрицательна: такого тела не бывает, и {problems} "
-    "сопротивление воздуха меняет знак. Введите массу больше нуля.\n";
+    "сопротивление воздуха меняет знак. В следующий раз введите массу больше нуля.\n";
 inline constexpr Text kNegativeDrag =
     "Предупреждение: коэффициент {law} сопротивления {k} отрицателен: {problems} воздух не "
-    "тормозит тело, а разгоняет его. Введите коэффициент не меньше нуля.\n";
+    "тормозит тело, а разгоняет его. В следующий раз введите коэффициент не меньше нуля.\n";
 inline constexpr Text kFewRows =
     "Предупреждение: шаг dt = {dt} с велик для полёта: в таблице задачи {n} будет всего {rows} "
-    "(полёт без сопротивления воздуха длится {flight} с). Возьмите dt не больше {better} с, "
-    "чтобы строк было больше {fewest}.\n";
+    "(полёт без сопротивления воздуха длится {flight} с). Чтобы строк было больше {fewest}, в "
+    "следующий раз возьмите dt не больше {better} с.\n";
 inline constexpr Text kTooLong =
     "Предупреждение: в таблице задачи {n} было бы около {rows} строк, больше, чем помещается в "
-    "файл предельного размера {size}; она будет обрезана. С шагом dt побольше таблица будет "
-    "полной.\n";
+    "файл предельного размера {size}; она будет обрезана.{advice}\n";
+// After kTooLong: the step that gives a whole table, where there is one.
+inline constexpr Text kWholeTableStep = " Таблица будет полной при dt не меньше {better} с.";
 inline constexpr Text kFewRowsNoStep =
     "Предупреждение: шаг dt = {dt} с велик для полёта: в таблице задачи {n} будет всего {rows} "
     "(полёт без сопротивления воздуха длится {flight} с), и уменьшением шага dt этого не "
@@ -252,14 +300,14 @@ inline constexpr plural::Forms kRows = {"строка", "строки", "стр�
 // against the true one.  {figures} is the figures below joined by ", ",
 // the range left out of a throw so steep that it has next to none.
 inline constexpr Text kInaccurate =
-    "Предупреждение: в задаче {n} при шаге dt = {dt} с таблица {file} отходит от истинного полёта "
-    "больше чем на {tolerance} %: {figures}. {all} будут в пределах {tolerance} % при dt не больше "
+    "Предупреждение: в задаче {n} при шаге dt = {dt} с таблица {file} отклоняется от истинного "
+    "полёта более чем на {tolerance} %: {figures}. {all} будут в пределах {tolerance} % при dt не больше "
     "{better} с (этот шаг проверен расчётом).\n";
 inline constexpr Text kAllThreeFigures = "Все три величины";
 inline constexpr Text kBothFigures = "Обе величины";
 inline constexpr Text kInaccurateNoStep =
-    "Предупреждение: в задаче {n} при шаге dt = {dt} с таблица {file} отходит от истинного полёта "
-    "больше чем на {tolerance} %: {figures}. Шага, при котором таблица была бы в пределах "
+    "Предупреждение: в задаче {n} при шаге dt = {dt} с таблица {file} отклоняется от истинного "
+    "полёта более чем на {tolerance} %: {figures}. Шага, при котором таблица была бы в пределах "
     "{tolerance} % и поместилась бы в файл предельного размера {size}, нет.\n";
 inline constexpr Text kFlightTimeFigure =
     "время полёта {table} с вместо {truth} с ({difference} %)";
@@ -269,7 +317,8 @@ inline constexpr Text kApexFigure = "высота подъёма {table} м вм
 inline constexpr Text kBelowAtOnce =
     "Предупреждение: в задаче {n} шаг dt = {dt} с так велик для сопротивления воздуха, что уже "
     "первая точка после старта оказывается под землёй: в таблице {file} только строка старта, а "
-    "тело летит {flight} с. Возьмите dt не больше {better} с (этот шаг проверен расчётом).\n";
+    "тело летит {flight} с. В следующий раз возьмите dt не больше {better} с (этот шаг проверен "
+    "расчётом).\n";
 inline constexpr Text kBelowAtOnceNoStep =
     "Предупреждение: в задаче {n} шаг dt = {dt} с так велик для сопротивления воздуха, что уже "
     "первая точка после старта оказывается под землёй: в таблице {file} только строка старта, а "
@@ -278,7 +327,8 @@ inline constexpr Text kBelowAtOnceNoStep =
 
 // A job that could not go on: a table, or the whole run.
 inline constexpr Text kTableBrokeOff =
-    "Ошибка: задача {n} не решена, таблица {file} не записана полностью: {reason}.\n";
+    "Ошибка: задача {n} не решена, таблица {file} не записана полностью ({reason}). Запустите "
+    "программу снова.\n";
 // A table that could not be made or finished: its file is left empty, so
 // that no other run's table stays under its name, or could not be.
 inline constexpr Text kLeftEmpty =
@@ -287,17 +337,17 @@ inline constexpr Text kNotEmptied =
     "Ошибка: не удалось очистить файл {file}{reason}; в нём может остаться таблица другого "
     "запуска.\n";
 inline constexpr Text kRunStopped =
-    "Ошибка: программа остановлена: {reason}. Не все таблицы записаны.\n";
+    "Ошибка: {reason}, программа остановлена. Не все таблицы записаны; запустите её снова.\n";
 inline constexpr Text kOutOfMemory = "не хватило памяти";
-inline constexpr Text kUnexpected = "непредвиденная ошибка ({what})";
+inline constexpr Text kUnexpected = "непредвиденная ошибка «{what}»";
 
 // The console that stopped taking the program's text (a pipe whose reader
 // has gone, a full disk); said on stderr when stdout failed.
 inline constexpr Text kOutputFailed =
-    "Ошибка: не удалось вывести текст в стандартный вывод{reason}; не всё, что сообщила "
+    "Ошибка: не удалось вывести текст в стандартный вывод{reason}. Не всё, что сообщила "
     "программа, дошло до консоли.\n";
 inline constexpr Text kOutputFailedTablesComplete =
-    "Ошибка: не удалось вывести текст в стандартный вывод{reason}; не всё, что сообщила "
+    "Ошибка: не удалось вывести текст в стандартный вывод{reason}. Не всё, что сообщила "
     "программа, дошло до консоли, но все таблицы записаны полностью.\n";
 // The reason of the console's failure where its pipe's reader has gone (EPIPE).
 inline constexpr Text kBrokenPipe = "канал закрыт с читающей стороны";
@@ -317,21 +367,21 @@ inline constexpr Text kPlotHelp =
     "               trajectory-plot --help | --version\n"
     "\n"
     "Читает таблицы {tables}, которые пишет trajectory, из каждой\n"
-    "ПАПКИ (без папок - из текущей) и рисует их одним рисунком SVG: траектории\n"
+    "ПАПКИ (без папок — из текущей) и рисует их одним рисунком SVG: траектории\n"
     "y(x) в одном масштабе по обеим осям, значок на наибольшей высоте каждой\n"
     "модели, а под ними, где у задач {verlet} и {exact} общая сетка времени, расстояние\n"
     "между точками метода Верле и точного решения в зависимости от t. На экран\n"
     "выводится сводка: у каждой таблицы время полёта и дальность (точка падения\n"
     "между строками), наибольшая высота и её время, число строк и чем таблица\n"
-    "кончается; для каждой папки - бросок, как его рассказывают строки таблиц\n"
+    "кончается; для каждой папки — бросок, как его рассказывают строки таблиц\n"
     "(скорость, угол, dt, k1/m и k2/m с их точностью), установившиеся скорости\n"
     "падения и наибольшее отклонение метода Верле, а между соседними папками\n"
-    "одного броска - наблюдаемый порядок метода log(e1/e2)/log(dt1/dt2); на\n"
+    "одного броска — наблюдаемый порядок метода log(e1/e2)/log(dt1/dt2); на\n"
     "рисунке тогда и ошибки в зависимости от dt в логарифмических шкалах. Папки\n"
     "разных бросков только рисуются рядом, и заголовок каждой называет, чем\n"
     "броски различаются; одинаковые таблицы рисуются один раз.\n"
     "\n"
-    "  -o ФАЙЛ     рисунок в ФАЙЛ (без этого - trajectories.svg в текущей папке)\n"
+    "  -o ФАЙЛ     рисунок в ФАЙЛ (без этого — trajectories.svg в текущей папке)\n"
     "  --csv ФАЙЛ  ещё и таблицы одним файлом CSV для Excel и LibreOffice: UTF-8,\n"
     "              поля через \";\", десятичная запятая; строка на момент времени\n"
     "  --models СПИСОК  рисовать только эти модели, номера задач через запятую\n"
@@ -340,42 +390,45 @@ inline constexpr Text kPlotHelp =
     "  -V, --version   версия программы\n"
     "\n"
     "Коды завершения:\n"
-    "  0  всё нарисовано и записано\n"
-    "  1  ни одна таблица не прочитана или рисунок не записан (прежний рисунок\n"
-    "     остаётся как был)\n"
-    "  2  рисунок записан, но каких-то таблиц нет, они не читаются, повреждены\n"
-    "     или не дописаны (кончаются в воздухе без обрезки), или не записан CSV\n"
-    "  3  неверные аргументы командной строки или рисунок на месте таблицы;\n"
-    "     ничего не записано\n"
-    "  4  всё записано, но не всё сказанное дошло до консоли (вывод закрыт)\n";
+    "{statuses}";
 // The tables of a run, first to last: "problem1.txt - problem4.txt".
-inline constexpr Text kTableRange = "{first} - {last}";
+inline constexpr Text kTableRange = "{first} — {last}";
 
 inline constexpr Text kNotATable =
-    "Ошибка: файл {file} не похож на таблицу траектории: строка {line}\n";
+    "Ошибка: файл {file} не похож на таблицу траектории (строка {line}). Возьмите таблицы, "
+    "которые записала trajectory.\n";
 inline constexpr Text kUtf16Table =
-    "Ошибка: файл {file} записан в кодировке UTF-16; таблицы читаются в Windows-1251, как их "
-    "пишет trajectory, или в UTF-8: сохраните его в одной из них\n";
+    "Ошибка: файл {file} записан в кодировке UTF-16 (в Блокноте «UTF-16 LE» или «UTF-16 BE»). "
+    "Таблицы читаются в кодировке «ANSI» (Windows-1251), как их пишет trajectory, или «UTF-8»: "
+    "сохраните файл в Блокноте в одной из них.\n";
 inline constexpr Text kNoTableRead =
-    "Ошибка: ни одну из таблиц {tables} не удалось прочитать; рисунок не создан.\n";
+    "Ошибка: ни одну из таблиц {tables} не удалось прочитать, рисунок не создан.\n";
 inline constexpr Text kNoTables =
-    "Ошибка: в текущей папке нет ни одной таблицы {tables}; рисунок не создан.\n";
+    "Ошибка: в текущей папке нет ни одной таблицы {tables}, рисунок не создан. Запустите "
+    "trajectory-plot в папке, где trajectory записала таблицы, или укажите эту папку.\n";
 inline constexpr Text kNoTablesIn =
-    "Ошибка: в указанных папках нет ни одной таблицы {tables}; рисунок не создан.\n";
+    "Ошибка: в указанных папках нет ни одной таблицы {tables}, рисунок не создан. Укажите "
+    "папки, где trajectory записала таблицы.\n";
 inline constexpr Text kPictureWritten = "Рисунок траекторий записан в файл {file}\n";
-inline constexpr Text kCsvWritten = "Таблицы для электронной таблицы записаны в файл {file}\n";
+inline constexpr Text kCsvWritten = "Таблицы для Excel и LibreOffice записаны в файл {file}\n";
 inline constexpr Text kCsvTooLong =
     "Предупреждение: в файле CSV больше 1 048 576 строк, а Excel и LibreOffice показывают только "
-    "первые 1 048 576. С шагом dt побольше таблицы поместятся.\n";
-inline constexpr Text kNotAFolder = "Ошибка: {dir} - не папка. Справка: {program} --help\n";
+    "первые 1 048 576.{advice}\n";
+// After kCsvTooLong: the step at which the finest run's table would fit.
+inline constexpr Text kCsvFitsStep = " Таблица с самым мелким шагом поместится при dt не меньше {better} с.";
+inline constexpr Text kNotAFolder =
+    "Ошибка: {dir} — не папка, а файл. Укажите папку с таблицами. Справка: {program} --help\n";
+inline constexpr Text kNoSuchFolder =
+    "Ошибка: папки {dir} нет. Проверьте её имя. Справка: {program} --help\n";
 inline constexpr Text kNeedsValue =
     "Ошибка: после {option} нужно имя файла. Справка: {program} --help\n";
 inline constexpr Text kNoRows =
-    "Ошибка: в файле {file} только заголовок таблицы, строк в нём нет\n";
+    "Ошибка: в файле {file} только заголовок таблицы, строк в нём нет. Запустите trajectory "
+    "снова.\n";
 
 // trajectory-plot could not go on (no memory left): nothing was replaced.
 inline constexpr Text kPlotStopped =
-    "Ошибка: trajectory-plot остановлен: {reason}. Рисунок и файл CSV не записаны (прежние "
+    "Ошибка: {reason}, trajectory-plot остановлен. Рисунок и файл CSV не записаны (прежние "
     "остаются как были).\n";
 
 // An output that would take the place of a table or of the other output.
@@ -457,7 +510,7 @@ inline constexpr Text kDeviationRounding =
 // Problem 4 against the same problem of the run of the finest step: an
 // estimate of its error, since its true flight is not in the tables.
 inline constexpr Text kEstimate =
-    "Задача {n} против задачи {n} с самым мелким шагом dt = {finest} с (оценка ошибки): "
+    "Задача {n} против того же расчёта с самым мелким шагом dt = {finest} с (оценка ошибки): "
     "наибольшее расстояние {distance} м при t = {t} с";
 inline constexpr Text kEstimateFinest =
     "Задача {n}: это самый мелкий шаг, с ним сравниваются остальные запуски";
