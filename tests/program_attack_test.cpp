@@ -1271,6 +1271,40 @@ TEST(TooLongWarning, ComesForTablesThatWillBeCutAndNotForThoseThatFit) {
   }
 }
 
+// The step the warning names, read back from its text, gives a table that
+// fits, counted row by row as the program writes it; a step 2 % smaller
+// smaller would not do.
+TEST(TooLongWarning, NamesAStepThatGivesAWholeTable) {
+  constexpr double kDegree = 3.141592653589793 / 180;
+  const trajectory::Inputs inputs[] = {
+      {1, 20, 45 * kDegree, 0, 0, 1e-4},
+      {1, 20, 80 * kDegree, 0, 0, 2e-5},
+      {1, 300, 60 * kDegree, 0, 0, 0.002},
+      {1, 0.5, 89.9 * kDegree, 0, 0, 1e-7},
+  };
+  const std::string marker = "полной при dt не меньше ";
+  for (const trajectory::Inputs& in : inputs) {
+    const std::uint64_t limit = table_bytes(in) / 3;
+    const std::vector<trajectory::Warning> warnings = trajectory::check_inputs(in, limit);
+    ASSERT_EQ(warnings.size(), 1U);
+    const std::string text = report::warning(warnings[0], limit);
+    SCOPED_TRACE(text);
+    const std::size_t at = text.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    std::string advised = text.substr(at + marker.size());
+    advised = advised.substr(0, advised.find(' '));
+    for (char& c : advised) {
+      if (c == ',') c = '.';
+    }
+    trajectory::Inputs whole = in;
+    whole.dt = std::strtod(advised.c_str(), nullptr);
+    EXPECT_LE(table_bytes(whole), limit);
+    trajectory::Inputs smaller = in;
+    smaller.dt = whole.dt * 0.98;
+    EXPECT_GT(table_bytes(smaller), limit) << "a step needlessly large";
+  }
+}
+
 // The run that used to be cut without a word: 17 million rows of problem 1,
 // each longer than the shortest row.
 TEST_F(AttackTest, AProblemOneThatWillBeCutIsWarnedOfFirst) {

@@ -900,7 +900,8 @@ TEST_F(ProgramTest, PlotComparesRunsAndRefusesWrongArguments) {
     const char* err;
   };
   const Wrong wrong[] = {
-      {"missing", "Ошибка: папки «missing» нет. Проверьте её имя. Справка: trajectory-plot --help\n"},
+      {"missing",
+       "Ошибка: папки «missing» нет. Проверьте её имя. Справка: trajectory-plot --help\n"},
       {"dt0,01 -o", "Ошибка: после «-o» нужно имя файла. Справка: trajectory-plot --help\n"},
       {"--csv", "Ошибка: после «--csv» нужно имя файла. Справка: trajectory-plot --help\n"},
       {"--colour dt0,01",

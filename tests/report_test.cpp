@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -62,7 +63,8 @@ TEST(Report, EachEndingOfATableHasItsText) {
        "можно писать, например в своей папке «Документы».\n"},
   };
   for (const Case& c : cases) {
-    const report::Message message = report::table_ending(c.number, c.outcome, "C:\\Program Files\\trajectory");
+    const report::Message message =
+        report::table_ending(c.number, c.outcome, "C:\\Program Files\\trajectory");
     EXPECT_EQ(message.stream, c.stream) << c.text;
     EXPECT_EQ(message.text, c.text);
   }
@@ -156,3 +158,36 @@ TEST(Report, HelpsFitTheConsoleAndNameEveryTable) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
 }
+
+namespace {
+
+// The per cent beside "более чем на 1 %" shows, with as many decimals as it
+// takes, on which side of 1 % the figure is: the lab's own step gives a
+// range 1,03 % short (the figures here are those of the warning, the per
+// cent the C library's).
+TEST(Report, APerCentBesideTheToleranceShowsWhichSideItIs) {
+  struct Case {
+    double table;
+    double truth;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0.9897, 1, "(-1,03 %)"}, {1.0103, 1, "(+1,03 %)"},   {0.98, 1, "(-2,0 %)"},
+      {0.995, 1, "(-0,5 %)"},   {0.99001, 1, "(-0,999 %)"}, {0.98999, 1, "(-1,001 %)"},
+      {0.952, 1, "(-4,8 %)"},
+  };
+  for (const Case& c : cases) {
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%.4f", (c.table - c.truth) / c.truth * 100);
+    SCOPED_TRACE(percent);
+    trajectory::Accuracy a{.problem = 2,
+                           .dt = 0.01,
+                           .table = {.time = c.table, .range = 1, .apex = 1},
+                           .truth = {.time = c.truth, .range = 1, .apex = 1},
+                           .better_dt = 0.005};
+    const std::string text = report::accuracy_warning(a);
+    EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+  }
+}
+
+}  // namespace

@@ -32,7 +32,10 @@ double whole_table_step(const Problem& p, const Inputs& in, double bytes, std::u
     Inputs at = in;
     at.dt = step;
     const std::optional<double> at_bytes = expected_bytes(p, at, line_end_bytes);
-    if (at_bytes && *at_bytes <= static_cast<double>(max_bytes)) return step;
+    // The count is within a few rows of the table's size: a few rows' room.
+    if (at_bytes && *at_bytes + 8.0 * table::kMaxRowLength <= static_cast<double>(max_bytes)) {
+      return step;
+    }
     step = three_digits_up(step * 1.001);
   }
   return 0;
@@ -80,12 +83,12 @@ std::vector<Warning> check_inputs(const Inputs& in, std::uint64_t max_bytes) {
     const std::optional<double> expected = expected_rows(p, in);
     const std::optional<double> bytes = expected_bytes(p, in, platform::text_line_end_bytes());
     if (expected && bytes && *bytes > static_cast<double>(max_bytes)) {
-      warnings.push_back(
-          {.concern = Concern::kTooLong,
-           .problem = p.number,
-           .value = *expected,
-           .dt = in.dt,
-           .better_dt = whole_table_step(p, in, *bytes, max_bytes, platform::text_line_end_bytes())});
+      warnings.push_back({.concern = Concern::kTooLong,
+                          .problem = p.number,
+                          .value = *expected,
+                          .dt = in.dt,
+                          .better_dt = whole_table_step(p, in, *bytes, max_bytes,
+                                                        platform::text_line_end_bytes())});
     }
   }
   return warnings;

@@ -268,14 +268,14 @@ namespace {
 std::string figure(std::string_view text, double table, double truth) {
   const double percent = trajectory::relative_error(table, truth) * 100;
   // As many decimals as it takes for the figure shown to lie on the same
-  // side of the tolerance as the figure itself: -1,03 % is not "-1,0 %"
-  // beside "more than 1 %".
+  // side of the tolerance as the figure itself, and not on it: -1,03 % is
+  // not "-1,0 %" beside "more than 1 %".
   const double limit = trajectory::kTolerance * 100;
   int decimals = 1;
   for (; decimals < 4; ++decimals) {
     const double scale = std::pow(10.0, decimals);
     const double shown = std::round(std::fabs(percent) * scale) / scale;
-    if ((shown > limit) == (std::fabs(percent) > limit)) break;
+    if (shown != limit && (shown > limit) == (std::fabs(percent) > limit)) break;
   }
   std::string difference = number_text::fixed(percent, decimals);
   if (difference.front() != '-' && difference != "0,0")

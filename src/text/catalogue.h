@@ -301,7 +301,8 @@ inline constexpr plural::Forms kRows = {"строка", "строки", "стр�
 // the range left out of a throw so steep that it has next to none.
 inline constexpr Text kInaccurate =
     "Предупреждение: в задаче {n} при шаге dt = {dt} с таблица {file} отклоняется от истинного "
-    "полёта более чем на {tolerance} %: {figures}. {all} будут в пределах {tolerance} % при dt не больше "
+    "полёта более чем на {tolerance} %: {figures}. {all} будут в пределах {tolerance} % при dt не "
+    "больше "
     "{better} с (этот шаг проверен расчётом).\n";
 inline constexpr Text kAllThreeFigures = "Все три величины";
 inline constexpr Text kBothFigures = "Обе величины";
@@ -415,7 +416,8 @@ inline constexpr Text kCsvTooLong =
     "Предупреждение: в файле CSV больше 1 048 576 строк, а Excel и LibreOffice показывают только "
     "первые 1 048 576.{advice}\n";
 // After kCsvTooLong: the step at which the finest run's table would fit.
-inline constexpr Text kCsvFitsStep = " Таблица с самым мелким шагом поместится при dt не меньше {better} с.";
+inline constexpr Text kCsvFitsStep =
+    " Таблица с самым мелким шагом поместится при dt не меньше {better} с.";
 inline constexpr Text kNotAFolder =
     "Ошибка: {dir} — не папка, а файл. Укажите папку с таблицами. Справка: {program} --help\n";
 inline constexpr Text kNoSuchFolder =
