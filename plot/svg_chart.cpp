@@ -18,6 +18,7 @@
 #include "flight_text.h"
 #include "model_style.h"
 #include "number_text.h"
+#include "speed_energy.h"
 #include "template_fill.h"
 #include "throw_groups.h"
 #include "throw_text.h"
@@ -748,6 +749,94 @@ std::string deviations_svg(const std::vector<Run>& runs, const Panel& panel) {
   return svg;
 }
 
+// ---- Speed and energy -----------------------------------------------------------
+
+constexpr double kMotionHeight = 200;
+constexpr double kMotionGap = 90;  // between the two panels: the right one's labels
+
+// Each drawn table's speed and energy against time, by run and problem.
+using Motions = std::vector<std::array<std::vector<MotionPoint>, trajectory::kProblemCount>>;
+
+Motions motions_of(const std::vector<Run>& runs, const DrawnTables& drawn) {
+  Motions all(runs.size());
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    for (std::size_t i = 0; i < kProblems.size(); ++i) {
+      if (drawn[r][i] && runs[r].curves[i]) all[r][i] = speed_and_energy(*runs[r].curves[i]);
+    }
+  }
+  return all;
+}
+
+// The speed's panel and the energy's, side by side; none without a value.
+struct MotionPanels {
+  Panel speed, energy;
+};
+
+std::optional<MotionPanels> motion_panels(const Motions& motions, double top) {
+  bool any = false;
+  double t_end = 0, v_top = 0, e_low = 0, e_top = 0;
+  for (const auto& run : motions) {
+    for (const auto& points : run) {
+      for (const MotionPoint& m : points) {
+        any = true;
+        t_end = std::max(t_end, tamed(m.t));
+        v_top = std::max(v_top, tamed(m.speed));
+        e_low = std::min(e_low, tamed(m.energy));
+        e_top = std::max(e_top, tamed(m.energy));
+      }
+    }
+  }
+  if (!any) return std::nullopt;
+  const double width = (kWidth - kLeft - kRight - kMotionGap) / 2;
+  const double t_span = t_end > 0 ? t_end * 1.03 : 1;
+  const double v_span = v_top > 0 ? v_top * 1.1 : 1;
+  const double e_span = e_top - e_low > 0 ? (e_top - e_low) * 1.1 : 1;
+  const Panel speed{kLeft,  top, width,  kMotionHeight,  0,
+                    t_span, 0,   v_span, width / t_span, kMotionHeight / v_span};
+  const double right = kLeft + width + kMotionGap;
+  const Panel energy{right,  top,   width,          kMotionHeight,  0,
+                     t_span, e_low, e_low + e_span, width / t_span, kMotionHeight / e_span};
+  return MotionPanels{speed, energy};
+}
+
+std::string motion_svg(const std::vector<Run>& runs, const Motions& motions,
+                       const MotionPanels& panels) {
+  const bool several = runs.size() > 1;
+  std::string svg;
+  for (const bool of_speed : {true, false}) {
+    const Panel& panel = of_speed ? panels.speed : panels.energy;
+    svg += element(
+        "text", {{"x", number(panel.left)}, {"y", number(panel.top - 10)}, {"font-weight", "bold"}},
+        of_speed ? texts::kSpeedPanel : texts::kEnergyPanel);
+    svg += panel.axes(nice_step(panel.x1, 6), nice_step(panel.y1 - panel.y0, 5));
+    svg += element("text",
+                   {{"x", number(panel.left + panel.width / 2)},
+                    {"y", number(panel.bottom() + 44)},
+                    {"text-anchor", "middle"}},
+                   texts::kAxisT);
+    for (std::size_t r = 0; r < motions.size(); ++r) {
+      for (std::size_t i = 0; i < kProblems.size(); ++i) {
+        const std::vector<MotionPoint>& points = motions[r][i];
+        if (points.empty()) continue;
+        std::string line;
+        for (const MotionPoint& m : points) {
+          line +=
+              number(panel.sx(m.t)) + "," + number(panel.sy(of_speed ? m.speed : m.energy)) + " ";
+        }
+        svg += element("polyline",
+                       {{"id", std::string(of_speed ? "speed" : "energy") + std::to_string(r + 1) +
+                                   "_" + std::to_string(i + 1)},
+                        {"fill", "none"},
+                        {"stroke", std::string(model_style(kProblems[i].number).colour)},
+                        {"stroke-width", "2"},
+                        {"stroke-dasharray", std::string(dash_of(r, kProblems[i], several))},
+                        {"points", line}});
+      }
+    }
+  }
+  return svg;
+}
+
 }  // namespace
 
 std::string render_svg(const std::vector<Run>& runs, const std::vector<SummaryLine>& summary,
@@ -755,8 +844,13 @@ std::string render_svg(const std::vector<Run>& runs, const std::vector<SummaryLi
   const DrawnTables drawn = drawn_tables(runs, models);
   const Panel main = trajectory_panel(runs);
   const std::optional<Panel> deviation = deviation_panel(runs, main.bottom() + kAxisSpace + 40);
+  const Motions motions = motions_of(runs, drawn);
+  const std::optional<MotionPanels> motion =
+      motion_panels(motions, (deviation ? deviation->bottom() : main.bottom()) + kAxisSpace + 40);
   const std::vector<Series> series = convergence_series(runs);
-  const double above_convergence = deviation ? deviation->bottom() : main.bottom();
+  const double above_convergence = motion      ? motion->speed.bottom()
+                                   : deviation ? deviation->bottom()
+                                               : main.bottom();
   const std::optional<Panel> convergence =
       series.empty()
           ? std::nullopt
@@ -802,6 +896,7 @@ std::string render_svg(const std::vector<Run>& runs, const std::vector<SummaryLi
   svg += main.names(texts::kAxisX, texts::kAxisY, 48);
   svg += curves_svg(runs, main, drawn);
   if (deviation) svg += deviations_svg(runs, *deviation);
+  if (motion) svg += motion_svg(runs, motions, *motion);
   if (convergence) svg += convergence_svg(series, *convergence);
   svg += legend_svg(summary, runs.size() > 1, legend_top, drawn, models);
   svg += "</svg>\n";

@@ -263,9 +263,12 @@ TEST(SvgChart, IsWellFormedAndHoldsTheCurvesThatExist) {
   const std::string svg = picture(run);
   std::string why;
   EXPECT_TRUE(well_formed(svg, why)) << why;
-  // Three curves, and the deviation of problem 2 from problem 3 (whose
-  // file is there, though its curve was left out).
-  EXPECT_EQ(count(svg, "<polyline"), 4u);
+  // Three curves, the speed and the energy of each, and the deviation of
+  // problem 2 from problem 3 (whose file is there, though its curve was
+  // left out).
+  EXPECT_EQ(count(svg, "<polyline"), 10u);
+  EXPECT_EQ(count(svg, "<polyline id=\"speed1_"), 3u);
+  EXPECT_EQ(count(svg, "<polyline id=\"energy1_"), 3u);
   EXPECT_EQ(count(svg, "<polyline id=\"deviation1\""), 1u);
   EXPECT_NE(svg.find("id=\"curve1_1\""), std::string::npos);
   EXPECT_EQ(svg.find("id=\"curve1_3\""), std::string::npos);

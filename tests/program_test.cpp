@@ -827,7 +827,7 @@ TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, read_file(fixture / "plot_summary.txt"));
   EXPECT_EQ(read_file(work_ / "trajectories.svg"), read_file(fixture / "trajectories.svg"));
-  EXPECT_EQ(curves(), 5u);  // four models and the deviation
+  EXPECT_EQ(curves(), 13u);  // four models, their speeds and energies, and the deviation
 
   // Tables with Windows line ends read the same.
   for (const trajectory::Problem& p : trajectory::kProblems) {
@@ -848,7 +848,7 @@ TEST_F(ProgramTest, PlotDrawsWhatItCanAndNamesWhatItCannot) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("problem2.txt: нет такого файла или папки"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("problem3.txt не похож на таблицу траектории"), std::string::npos) << r.err;
-  EXPECT_EQ(curves(), 2u);  // and no deviation without problem 2
+  EXPECT_EQ(curves(), 6u);  // two, their speeds and energies; no deviation without problem 2
 
   for (const char* name : {"problem1.txt", "problem3.txt", "problem4.txt", "trajectories.svg"}) {
     fs::remove(work_ / name);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "speed_energy.h"
+#include "table_curve.h"
 #include "test_support.h"
 #include "trajectory_problems.h"
 
@@ -172,6 +174,39 @@ TEST_F(ThrowRecoveryTest, WhatTheTablesCannotTellIsNamed) {
     EXPECT_EQ(trajectory::kProblems[got.k1_per_m.problem].number, 2);
     fs::remove(dir / "problem2.txt");
     EXPECT_EQ(plot::recover_throw(dir).k1_per_m.why, Unresolved::kNoTable);
+  }
+}
+
+// The speed and the energy per kilogram that the drag-free table's rows
+// give, at every time they are given, against the closed form of the
+// numbers typed: within 0,1 %, whatever the step; and given over the flight.
+TEST_F(ThrowRecoveryTest, DragFreeSpeedAndEnergyAreTheClosedForms) {
+  const std::vector<Typed> throws = {{"1", "20", "45", "0.1", "0.01", "0.01"},
+                                     {"1", "20", "45", "0.1", "0.01", "0.1"},
+                                     {"1", "3", "80", "0.1", "0.01", "0.001"},
+                                     {"1", "55.5", "12", "0.1", "0.01", "0.00001"},
+                                     {"1", "8", "89", "0.1", "0.01", "0.0002"}};
+  constexpr double kPi = 3.141592653589793;
+  constexpr double kG = 9.80665;
+  for (const Typed& in : throws) {
+    SCOPED_TRACE(in.speed + " " + in.angle + " " + in.dt);
+    const fs::path dir = tables(in);
+    const plot::CurveReading reading =
+        plot::read_curve(trajectory::problem(1), dir / "problem1.txt");
+    ASSERT_TRUE(reading.curve);
+    const std::vector<plot::MotionPoint> motion = plot::speed_and_energy(*reading.curve);
+    const double speed = number(in.speed);
+    const double angle = number(in.angle) / 180 * kPi;
+    const double flight = 2 * speed * std::sin(angle) / kG;
+    ASSERT_FALSE(motion.empty());
+    EXPECT_LT(motion.front().t, 0.1 * flight);
+    EXPECT_GT(motion.back().t, 0.9 * flight);
+    for (const plot::MotionPoint& m : motion) {
+      const double vy = speed * std::sin(angle) - kG * m.t;
+      const double v = std::sqrt(std::pow(speed * std::cos(angle), 2) + vy * vy);
+      EXPECT_NEAR(m.speed, v, 1e-3 * v) << m.t;
+      EXPECT_NEAR(m.energy, speed * speed / 2, 1e-3 * speed * speed / 2) << m.t;
+    }
   }
 }
 

@@ -571,6 +571,9 @@ inline constexpr Text kAxisX = "x, м";
 inline constexpr Text kAxisY = "y, м";
 inline constexpr Text kAxisT = "t, с";
 inline constexpr Text kAxisDistance = "расстояние, м";
+// Each table's speed and mechanical energy per kilogram against time.
+inline constexpr Text kSpeedPanel = "Скорость v, м/с";
+inline constexpr Text kEnergyPanel = "Механическая энергия на 1 кг v²/2 + g·y, Дж/кг";
 inline constexpr Text kDeviationPanel =
     "Метод Верле против точного решения: расстояние между точками задач {verlet} и {exact}";
 inline constexpr Text kLegendNote =
