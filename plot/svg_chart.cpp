@@ -316,11 +316,12 @@ bool landed(const Curve& curve) {
 
 // The trajectories' panel: every curve in view, equal scales; a near-
 // vertical flight gets the width it needs to be read.
-Panel trajectory_panel(const std::vector<Run>& runs) {
+Panel trajectory_panel(const std::vector<Run>& runs, const DrawnTables& drawn) {
   Bounds b;
-  for (const Run& run : runs) {
-    for (const auto& curve : run.curves) {
-      if (!curve) continue;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    for (std::size_t i = 0; i < runs[r].curves.size(); ++i) {
+      const auto& curve = runs[r].curves[i];
+      if (!curve || !drawn[r][i]) continue;
       for (const Point& p : curve->points) {
         b.x0 = std::min(b.x0, tamed(p.x));
         b.x1 = std::max(b.x1, tamed(p.x));
@@ -842,7 +843,7 @@ std::string motion_svg(const std::vector<Run>& runs, const Motions& motions,
 std::string render_svg(const std::vector<Run>& runs, const std::vector<SummaryLine>& summary,
                        const ModelChoice& models) {
   const DrawnTables drawn = drawn_tables(runs, models);
-  const Panel main = trajectory_panel(runs);
+  const Panel main = trajectory_panel(runs, drawn);
   const std::optional<Panel> deviation = deviation_panel(runs, main.bottom() + kAxisSpace + 40);
   const Motions motions = motions_of(runs, drawn);
   const std::optional<MotionPanels> motion =
