@@ -150,13 +150,13 @@ Position model_at(const Model& model, double beta, double speed, double angle, d
 }
 
 // The root of f near b0 and b1, by secant steps kept within a bracket once
-// one is found (halved where f is not finite there); none where they do
-// not settle.
+// one is found (halved where f is not finite there), to where |f| is
+// within `close`; none where they do not settle.
 template <class F>
-std::optional<double> find_root(const F& f, double b0, double b1) {
+std::optional<double> find_root(const F& f, double b0, double b1, double close) {
   double f0 = f(b0);
   if (!std::isfinite(f0)) return std::nullopt;
-  if (f0 == 0) return b0;
+  if (std::fabs(f0) <= close) return b0;
   double f1 = f(b1);
   if (!std::isfinite(f1)) return std::nullopt;
   bool bracketed = false;
@@ -169,7 +169,7 @@ std::optional<double> find_root(const F& f, double b0, double b1) {
   }
   const double scale = std::fabs(b1 - b0);
   for (int step = 0; step < 200; ++step) {
-    if (f1 == 0) return b1;
+    if (std::fabs(f1) <= close) return b1;
     double next = f1 != f0 ? b1 - f1 * (b1 - b0) / (f1 - f0) : NAN;
     if (bracketed && !(next > std::min(lo, hi) && next < std::max(lo, hi))) next = (lo + hi) / 2;
     if (!std::isfinite(next)) return std::nullopt;
@@ -221,7 +221,9 @@ std::optional<Recovered> fit_coordinate(const Model& model, const Launch& launch
   const double small =
       1e-3 / (row.t * (model.drag == Drag::kQuadratic ? std::max(launch.speed, 1e-3) : 1.0));
   if (!std::isfinite(small)) return std::nullopt;
-  const std::optional<double> beta = find_root(residual, 0.0, small);
+  // Far closer than the rows' rounding: what is left moves k/m by nothing
+  // that the uncertainty does not hold a thousand times over.
+  const std::optional<double> beta = find_root(residual, 0.0, small, 1e-3 * rounding(target));
   if (!beta) return std::nullopt;
 
   // Central differences, each over the uncertainty it stands for.
