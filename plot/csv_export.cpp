@@ -241,7 +241,7 @@ void CsvDraft::write_lines(const std::vector<CsvRun>& runs) {
   for (const CsvRun& run : runs) {
     for (std::size_t i = 0; i < kProblemCount; ++i) {
       std::FILE* const file =
-          written_ && i < run.tables.size() ? platform::open_file(run.tables[i], "rb") : nullptr;
+          written_ && i < run.tables.size() ? platform::open_table(run.tables[i], "rb") : nullptr;
       if (file != nullptr) {
         files.push_back(file);
         owned.push_back(std::make_unique<TableReader>(file, kProblems[i].title, block_bytes));

@@ -314,8 +314,31 @@ int draw(int argc, char** argv) {
   // One pool for the whole run: with this thread, as many threads as
   // cores, however many folders.
   flow::Workers workers(std::max(platform::usable_cores(), 1U) - 1);
+  // Each folder is read while no trajectory run writes it, so that only
+  // whole runs are read; the locks go once the tables are read.
+  std::vector<platform::FolderLock> locks;
+  locks.reserve(dirs.size());
+  std::vector<fs::path> table_names;
+  for (const trajectory::Problem& p : kProblems) {
+    table_names.push_back(platform::path_from_utf8(std::string(p.file_name)));
+  }
+  for (std::size_t r = 0; r < dirs.size(); ++r) {
+    locks.push_back(platform::lock_folder(
+        dirs[r] ? *dirs[r] : fs::path("."), platform::FolderUse::kRead, table_names, [] {
+          static bool said = false;
+          if (!said) {
+            say(console::Stream::kErr, texts::kPlotWaitingForFolder);
+          }
+          said = true;
+        }));
+    if (!locks.back().held()) {
+      say(console::Stream::kErr,
+          report::folder_not_locked_for_reading(csv_runs[r].label, locks.back().error_number()));
+    }
+  }
   std::vector<plot::RunReading> readings =
       plot::read_runs(csv_runs, pair, csv_draft ? &*csv_draft : nullptr, workers);
+  locks.clear();
 
   std::vector<plot::Run> runs;
   int drawn = 0;

@@ -68,7 +68,7 @@ CurveReading CurveBuilder::finish(TableReader::Status status, std::uint64_t byte
 
 CurveReading read_curve(const trajectory::Problem& problem, const fs::path& path) {
   errno = 0;
-  std::FILE* file = platform::open_file(path, "rb");
+  std::FILE* file = platform::open_table(path, "rb");
   if (file == nullptr) {
     CurveReading result;
     result.failure = ReadFailure::kCannotOpen;
@@ -159,8 +159,8 @@ std::optional<Deviation> verlet_deviation(const trajectory::VerletPair& pair,
                                           const fs::path& verlet_path, const fs::path& exact_path,
                                           bool* grids_differ) {
   if (grids_differ != nullptr) *grids_differ = false;
-  std::FILE* verlet = platform::open_file(verlet_path, "rb");
-  std::FILE* exact = platform::open_file(exact_path, "rb");
+  std::FILE* verlet = platform::open_table(verlet_path, "rb");
+  std::FILE* exact = platform::open_table(exact_path, "rb");
   std::optional<Deviation> result;
   if (verlet != nullptr && exact != nullptr) {
     TableReader a(verlet, pair.verlet->title);

@@ -53,7 +53,7 @@ ReadPlan plan_for_file(ReadPlan plan, std::optional<std::uint64_t> file_bytes) {
 
 OpenTable::OpenTable(const std::filesystem::path& path) {
   errno = 0;
-  file_ = platform::open_file(path, "rb");
+  file_ = platform::open_table(path, "rb");
   error_number_ = errno;
   std::error_code error;
   if (file_ != nullptr && std::filesystem::is_regular_file(path, error)) {

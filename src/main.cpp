@@ -195,8 +195,16 @@ Ending ending_of(SideBySide<Written>& tables, std::size_t i) {
 bool write_tables(const Inputs& in) {
   // Runs started in one folder at once write their tables in turn; this
   // one holds the folder until its tables are done, not through the pause.
-  const platform::FolderLock folder = platform::lock_current_folder(
+  std::vector<std::filesystem::path> table_names;
+  for (const trajectory::Problem& p : kProblems) {
+    table_names.push_back(platform::path_from_utf8(std::string(p.file_name)));
+  }
+  const platform::FolderLock folder = platform::lock_folder(
+      ".", platform::FolderUse::kWrite, table_names,
       [] { console::write(console::Stream::kErr, texts::kWaitingForFolder); });
+  if (!folder.held()) {
+    console::write(console::Stream::kErr, report::folder_not_locked(folder.error_number()));
+  }
 
   for (const trajectory::Warning& warning : trajectory::check_inputs(in)) {
     console::write(console::Stream::kErr, report::warning(warning));

@@ -837,6 +837,58 @@ TEST_F(PlotAttackTest, RunsAreComparedOnlyWithinTheirThrow) {
   }
 }
 
+// ---- Runs that meet ----------------------------------------------------------------
+
+// While a trajectory run writes the folder (here the test holds its lock as
+// the run would), trajectory-plot waits, says so once, and then reads the
+// whole run.
+TEST_F(PlotAttackTest, APictureWaitsForTheRunThatWritesItsFolder) {
+  const std::string waiting =
+      "Ожидание: в папке, которую нужно прочитать, сейчас пишет таблицы trajectory…\n";
+  const Outcome r = run("-o pic.svg", "flock -x . sleep 1 & sleep 0.3");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, waiting);
+  EXPECT_EQ(r.out.find(waiting), std::string::npos);
+  EXPECT_TRUE(parses_as_xml(work_ / "pic.svg"));
+}
+
+// ---- Names that are no files ------------------------------------------------------
+
+// A pipe or a socket under a table's name is refused by that name at once,
+// the reason in Russian, and the rest is drawn: nothing waits for a pipe's
+// other end.
+TEST_F(PlotAttackTest, APipeOrASocketAmongTheTablesIsRefusedAtOnce) {
+  struct Case {
+    const char* what;
+    const char* table;
+    const char* make;  // the shell's command that puts it there
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a pipe", "problem2.txt", "rm -f problem2.txt && mkfifo problem2.txt",
+       "это канал (FIFO), а не обычный файл"},
+      {"a socket", "problem3.txt",
+       "rm -f problem3.txt && python3 -c 'import socket; "
+       "socket.socket(socket.AF_UNIX).bind(\"problem3.txt\")'",
+       "нет такого устройства или адреса: это сокет или канал, который никто не читает, а не "
+       "обычный файл"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    copy_tables(kNormal, work_);
+    const Outcome r = run("-o pic.svg", c.make);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("Ошибка: не удалось открыть файл " + std::string(c.table) + ": " +
+                         c.reason + "\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find(picture_written("pic.svg")), std::string::npos) << r.out;
+    EXPECT_TRUE(parses_as_xml(work_ / "pic.svg"));
+    EXPECT_FALSE(fs::is_regular_file(work_ / c.table));
+    fs::remove(work_ / c.table);
+  }
+}
+
 // ---- The command line -------------------------------------------------------------
 
 TEST_F(PlotAttackTest, WhatFollowsHelpOrVersionIsWhatIsRefused) {

@@ -13,7 +13,9 @@
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -450,10 +452,15 @@ TEST_F(AttackTest, ASlowFileGetsEveryBlockWholeThroughTheWorkers) {
   const std::string in_turn = read_file(path);
   fs::remove(path);
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  // Read from before the table is written (no one would read it else),
+  // and held open for writing until it is, so that the reader waits for it.
+  const int pipe = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(pipe, 0);
+  const int held = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(fcntl(pipe, F_SETFL, fcntl(pipe, F_GETFL) & ~O_NONBLOCK), 0);
   std::string got;
-  std::jthread reader([&path, &got] {
-    const int pipe = open(path.c_str(), O_RDONLY);
-    if (pipe < 0) return;
+  std::jthread reader([pipe, &got] {
     char chunk[4096];
     ssize_t n = 0;
     for (int i = 1; (n = read(pipe, chunk, sizeof chunk)) > 0; ++i) {
@@ -466,6 +473,7 @@ TEST_F(AttackTest, ASlowFileGetsEveryBlockWholeThroughTheWorkers) {
   table::FileOptions options;
   options.workers = &workers;
   const table::Outcome outcome = write_table(options);
+  close(held);
   reader.join();
   EXPECT_EQ(outcome.ending, table::Ending::kComplete);
   EXPECT_GT(in_turn.size(), std::size_t{2} << 20) << "the table is to fill several blocks";
@@ -576,6 +584,107 @@ TEST_F(AttackTest, RunsStartedTogetherInOneFolderNeverMixTheirTables) {
   const std::vector<std::string> tables = tables_in(work_);
   EXPECT_EQ(std::count(expected.begin(), expected.end(), tables), 1)
       << "the folder's tables are not those of one run";
+}
+
+// Runs in a folder that may be written but not read (mode 0300), where the
+// folder itself cannot be locked: its tables are, in their order, and the
+// runs still write one after another, never a mixture, with no word of a
+// missing lock.  A superuser reads any folder, so the runs are nobody's.
+TEST_F(AttackTest, RunsInAFolderThatCannotBeReadStillNeverMixTheirTables) {
+  const bool as_nobody =
+      std::system("setpriv --reuid=65534 --regid=65534 --clear-groups test -x '" TRAJECTORY_PROGRAM
+                  "'") == 0;
+  if (getuid() == 0 && !as_nobody) GTEST_SKIP() << "no setpriv, or the program closed to nobody";
+  const std::string runner =
+      getuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  constexpr int kRuns = 4;
+  std::vector<std::vector<std::string>> expected;
+  std::string command;
+  for (int i = 0; i < kRuns; ++i) {
+    const std::string input = "1 " + std::to_string(10 + i) + " 45 0,1 0,01 0,00003\n";
+    expected.push_back(reference(input, "ref" + std::to_string(i)));
+    const std::string in = (root_ / ("ref" + std::to_string(i) + ".in")).string();
+    const std::string base = (root_ / ("run" + std::to_string(i))).string();
+    command += "(" + runner + "\"$P\" <'" + in + "' >'" + base + ".out' 2>'" + base +
+               ".err'; echo $? >'" + base + ".status') &\n";
+  }
+  command += "wait";
+  if (getuid() == 0) {
+    ASSERT_EQ(chown(work_.c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(chmod(work_.c_str(), 0300), 0);
+  const Outcome r = shell("", command);
+  ASSERT_EQ(chmod(work_.c_str(), 0700), 0);
+  ASSERT_EQ(r.status, 0);
+  std::size_t waited = 0;
+  for (int i = 0; i < kRuns; ++i) {
+    SCOPED_TRACE("run " + std::to_string(i));
+    const std::string base = (root_ / ("run" + std::to_string(i))).string();
+    EXPECT_EQ(read_file(base + ".status"), "0\n");
+    EXPECT_EQ(read_file(base + ".out"), complete_run());
+    const std::string err = read_file(base + ".err");
+    EXPECT_TRUE(err.empty() || err == kWaiting) << err;
+    waited += count_of(err, kWaiting);
+  }
+  EXPECT_GT(waited, 0U) << "the runs did not meet: nothing was tried";
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), tables_in(work_)), 1)
+      << "the folder's tables are not those of one run";
+}
+
+// ---- Names that are no files ------------------------------------------------
+
+// A pipe that no one reads or a socket under a table's name is refused by
+// that name at once, the reason in Russian: nothing waits for a pipe's
+// other end with the folder's lock held, the name keeps what it is, the
+// other tables are written, and the status says a table is missing.
+TEST_F(AttackTest, APipeThatNoOneReadsOrASocketAmongTheTablesIsRefusedAtOnce) {
+  const std::string no_reader =
+      "нет такого устройства или адреса: это сокет или канал, который никто не читает, а не "
+      "обычный файл";
+  struct Case {
+    const char* what;
+    std::size_t table;  // its index among the problems
+    std::function<bool(const fs::path&)> make;
+    std::function<bool(const fs::path&)> still;  // the name is what it was
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a pipe", 1, [](const fs::path& p) { return mkfifo(p.c_str(), 0644) == 0; },
+       [](const fs::path& p) { return fs::is_fifo(p); }, no_reader},
+      {"a socket", 2,
+       [](const fs::path& p) {
+         const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", p.c_str());
+         const bool bound =
+             s >= 0 && bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+         if (s >= 0) close(s);
+         return bound;
+       },
+       [](const fs::path& p) { return fs::is_socket(p); }, no_reader},
+  };
+  const std::vector<std::string> normal = fixture("normal");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(work_);
+    fs::create_directory(work_);
+    const fs::path name = work_ / trajectory::kProblems[c.table].file_name;
+    ASSERT_TRUE(c.make(name));
+    const Outcome r = with_output(outcome_of(wait_for(start(kExample), 30s)));
+    EXPECT_EQ(r.signal, 0) << "waited for the name's other end";
+    EXPECT_EQ(r.status, 2);
+    const std::string refusal = "Ошибка: не удалось создать файл " +
+                                std::string(trajectory::kProblems[c.table].file_name) + ": " +
+                                c.reason + "\n";
+    EXPECT_NE(r.err.find(refusal), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Задача " + std::to_string(c.table + 1) + " решена"), std::string::npos);
+    EXPECT_TRUE(c.still(name));
+    for (std::size_t i = 0; i < normal.size(); ++i) {
+      if (i == c.table) continue;
+      EXPECT_EQ(read_file(work_ / trajectory::kProblems[i].file_name), normal[i]) << i;
+    }
+  }
 }
 
 // ---- Numbers that are none -------------------------------------------------------
@@ -1004,7 +1113,10 @@ TEST_F(AttackTest, APersonAtATerminalIsNeverGivenUpOn) {
 // Problem 3's file is a pipe that the test opens after a few seconds, so
 // that the run lasts long enough to show the line.
 TEST_F(AttackTest, TheProgressLineFitsANarrowTerminal) {
+  // Problem 3's table goes into a full pipe, and waits until it is drained.
   ASSERT_EQ(mkfifo((work_ / "problem3.txt").c_str(), 0600), 0);
+  test_support::FullPipe pipe(work_ / "problem3.txt");
+  ASSERT_TRUE(pipe.ready());
   const winsize narrow{.ws_row = 24, .ws_col = 30, .ws_xpixel = 0, .ws_ypixel = 0};
   OnTerminal program(work_, kExample, &narrow);
   ASSERT_GT(program.pid, 0);
@@ -1021,9 +1133,7 @@ TEST_F(AttackTest, TheProgressLineFitsANarrowTerminal) {
   EXPECT_EQ(program.shown.find(full.substr(clipped.size())), std::string::npos)
       << "the line went past the terminal's width";
 
-  std::ifstream pipe(work_ / "problem3.txt", std::ios::binary);  // lets problem 3 go on
-  std::string table((std::istreambuf_iterator<char>(pipe)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(table, fixture("normal")[2]);
+  EXPECT_EQ(pipe.drain(), fixture("normal")[2]);  // lets problem 3 go on
   ASSERT_TRUE(program.show_until(kInvitation)) << program.shown;
   EXPECT_NE(program.shown.find("\r" + std::string(29, ' ') + "\r" + done(3).substr(0, 20)),
             std::string::npos)

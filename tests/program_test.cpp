@@ -1081,7 +1081,10 @@ TEST_F(ProgramTest, PauseRestoresTheTerminalWhenInterrupted) {
 // report.  Here problem3.txt is a pipe that the test opens only after three
 // seconds, so problem 3 waits while the others are done.
 TEST_F(ProgramTest, LongRunShowsAProgressLineOnATerminal) {
+  // Problem 3's table goes into a full pipe, and waits until it is drained.
   ASSERT_EQ(mkfifo((work_ / "problem3.txt").c_str(), 0600), 0);
+  test_support::FullPipe pipe(work_ / "problem3.txt");
+  ASSERT_TRUE(pipe.ready());
   OnTerminal program(work_, "1 20 45 0,1 0,01 0,1\n");
   ASSERT_GT(program.pid, 0);
   ASSERT_TRUE(program.show_until("problem2.txt\r\n", std::chrono::seconds(10))) << program.shown;
@@ -1090,10 +1093,8 @@ TEST_F(ProgramTest, LongRunShowsAProgressLineOnATerminal) {
   EXPECT_NE(program.shown.find(line), std::string::npos) << program.shown;
   EXPECT_EQ(program.shown.find(done(3)), std::string::npos) << "problem 3 did not wait";
 
-  std::ifstream pipe(work_ / "problem3.txt", std::ios::binary);  // lets problem 3 go on
-  std::stringstream table;
-  table << pipe.rdbuf();
-  EXPECT_EQ(table.str(), read_file(fs::path(FIXTURE_DIR) / "normal" / "problem3.txt"));
+  // Lets problem 3 go on.
+  EXPECT_EQ(pipe.drain(), read_file(fs::path(FIXTURE_DIR) / "normal" / "problem3.txt"));
 
   ASSERT_TRUE(program.show_until("клавишу . . . ", std::chrono::seconds(10))) << program.shown;
   // The line is erased (the cursor back at its start) right before the

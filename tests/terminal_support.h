@@ -4,6 +4,7 @@
 // terminal's modes.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -13,11 +14,49 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace test_support {
+
+// A pipe (FIFO) that someone reads, and full: a table written into it waits
+// until drain() takes what fills it, then the table to its end.
+struct FullPipe {
+  int reader = -1;
+  int filler = -1;
+  std::size_t filled = 0;
+
+  explicit FullPipe(const std::filesystem::path& fifo)
+      : reader(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
+        filler(open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) {
+    const char byte = 'x';
+    while (filler >= 0 && write(filler, &byte, 1) == 1) ++filled;
+  }
+  FullPipe(const FullPipe&) = delete;
+  FullPipe& operator=(const FullPipe&) = delete;
+  FullPipe(FullPipe&&) = delete;
+  FullPipe& operator=(FullPipe&&) = delete;
+  ~FullPipe() {
+    if (filler >= 0) close(filler);
+    if (reader >= 0) close(reader);
+  }
+  [[nodiscard]] bool ready() const { return reader >= 0 && filler >= 0 && filled > 0; }
+
+  // What came after the filling, once every writer has closed it.
+  std::string drain() {
+    close(filler);
+    filler = -1;
+    (void)fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+    std::string all;
+    char chunk[4096];
+    for (ssize_t n = 0; (n = read(reader, chunk, sizeof chunk)) > 0;) {
+      all.append(chunk, static_cast<std::size_t>(n));
+    }
+    return all.size() >= filled ? all.substr(filled) : std::string();
+  }
+};
 
 // Appends what `terminal` shows to `shown` until `text` is in it or `limit`
 // passes; whether it is.

@@ -43,7 +43,7 @@ TableFile::TableFile(std::string_view file_name, std::string_view title, FileOpt
   // nothing throws.
   const std::filesystem::path path = platform::path_from_utf8(file_name_);
   errno = 0;
-  file_ = platform::open_file(path, "w");
+  file_ = platform::open_table(path, "w");
   if (file_ == nullptr) {
     fail(Operation::kCreate, errno);
     return;

@@ -79,6 +79,14 @@ std::filesystem::path path_from_utf8(const std::string& utf8_name);
 // "access denied" for both).
 std::FILE* open_file(const std::filesystem::path& path, const char* mode);
 
+// Opens a table as open_file does, with "rb" to read it or "w" to write it
+// (made, or emptied), and never waits for a pipe's other end.  To be read,
+// a table is a regular file: a folder, a pipe (FIFO), a socket or a device
+// is refused with errno EISDIR, ESPIPE, ENXIO or ENODEV.  To be written, a
+// folder (EISDIR), a socket or a pipe that no one reads (ENXIO) is refused;
+// a pipe someone reads, and a device, take the table.
+std::FILE* open_table(const std::filesystem::path& path, const char* mode);
+
 // The errno of a write that just failed, as users can act on it: EPIPE for
 // a pipe whose reader has gone (Windows says "invalid argument").
 int write_error(int error_number);
@@ -114,14 +122,19 @@ bool same_name(const std::filesystem::path& a, const std::filesystem::path& b);
 // a file in the way).  A folder that exists is used as it is.
 int enter_folder(const std::filesystem::path& folder);
 
-// This process's hold on the current folder (see lock_current_folder), let
-// go when it is destroyed.  Empty where the folder could not be locked.
+// What a folder is taken for: to write its tables, alone, or to read them
+// while no one writes them.
+enum class FolderUse { kWrite, kRead };
+
+// This process's hold on a folder (see lock_folder), let go when it is
+// destroyed.  Not held where the folder could not be locked, and then why.
 class FolderLock {
  public:
-  struct Hold;  // the system's own: a descriptor, a handle
+  struct Hold;  // the system's own: descriptors, a handle
 
   FolderLock();
   explicit FolderLock(std::unique_ptr<Hold> hold);
+  explicit FolderLock(int error_number);  // not held: why
   FolderLock(FolderLock&& other) noexcept;
   FolderLock& operator=(FolderLock&&) = delete;
   FolderLock(const FolderLock&) = delete;
@@ -129,17 +142,25 @@ class FolderLock {
   ~FolderLock();
 
   [[nodiscard]] bool held() const { return hold_ != nullptr; }
+  // Why it is not held: the system's errno (0 when none was given).
+  [[nodiscard]] int error_number() const { return error_number_; }
 
  private:
   std::unique_ptr<Hold> hold_;
+  int error_number_ = 0;
 };
 
-// Takes the current folder for this process alone, so that runs started in
-// one folder at the same time write their tables one after another instead
-// of through each other.  When another process holds it, calls `on_wait`
-// once and waits for it, with no time limit.  Where the folder cannot be
-// locked at all (no right to read it, a file system without locks), the
-// lock is empty and the run goes on without it.  No file is created.
-FolderLock lock_current_folder(void (*on_wait)());
+// Takes the folder for this process, so that runs started in one folder at
+// the same time write their tables one after another instead of through
+// each other (kWrite), and a reader reads only the whole tables of a run
+// (kRead, shared among readers).  When another process holds it, calls
+// `on_wait` once and waits for it, with no time limit.  A folder that may be
+// written but not read (mode 0300) is locked by its tables instead, named
+// in `tables`, in that order, which every run keeps: a writer makes those
+// that are missing (empty), a reader locks those there are.  Where there are
+// no locks at all (some network file systems), the lock is not held and
+// says why.  No other file is created.
+FolderLock lock_folder(const std::filesystem::path& folder, FolderUse use,
+                       const std::vector<std::filesystem::path>& tables, void (*on_wait)());
 
 }  // namespace platform

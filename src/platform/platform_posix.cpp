@@ -253,6 +253,46 @@ std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
 }
 
+namespace {
+
+// Why the file open on `descriptor` is no table to read or write: 0 when
+// it is one, now in blocking mode and, to be written, empty.  A table is
+// read only from a regular file; one is written into a pipe that someone
+// reads (the system refused one that no one reads) or a device too.
+int refusal_of_table(int descriptor, bool write) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) return errno;
+  if (S_ISDIR(status.st_mode)) return EISDIR;
+  if (S_ISSOCK(status.st_mode)) return ENXIO;
+  if (!write && S_ISFIFO(status.st_mode)) return ESPIPE;
+  if (!write && !S_ISREG(status.st_mode)) return ENODEV;
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags == -1 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+  if (write && S_ISREG(status.st_mode) && ftruncate(descriptor, 0) != 0) return errno;
+  return 0;
+}
+
+}  // namespace
+
+std::FILE* open_table(const std::filesystem::path& path, const char* mode) {
+  const bool write = mode[0] == 'w';
+  // Without O_NONBLOCK a pipe would wait for its other end, with the
+  // folder's lock held; without O_TRUNC nothing is emptied before it is
+  // known to be a file.  A socket, or a pipe that no one reads, is refused
+  // by the system itself (ENXIO).
+  const int flags = (write ? O_WRONLY | O_CREAT : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const int descriptor = ::open(path.c_str(), flags, 0666);
+  if (descriptor < 0) return nullptr;
+  int error_number = refusal_of_table(descriptor, write);
+  std::FILE* const file = error_number == 0 ? ::fdopen(descriptor, write ? "w" : "rb") : nullptr;
+  if (file == nullptr) {
+    if (error_number == 0) error_number = errno;
+    (void)::close(descriptor);
+    errno = error_number;
+  }
+  return file;
+}
+
 std::string path_text(const std::filesystem::path& path) {
   return g_utf8_console ? path.string() : cp1251::to_utf8(path.string());
 }
@@ -281,38 +321,77 @@ bool empty_file(const std::filesystem::path& path) {
   return emptied;
 }
 
-// The descriptor of the folder, whose closing lets the lock go.
+// The descriptors whose closing lets the lock go: the folder's, or its
+// tables'.
 struct FolderLock::Hold {
-  explicit Hold(int descriptor) : folder(descriptor) {}
+  Hold() = default;
   Hold(const Hold&) = delete;
   Hold& operator=(const Hold&) = delete;
   Hold(Hold&&) = delete;
   Hold& operator=(Hold&&) = delete;
-  ~Hold() { (void)close(folder); }
-  int folder;
+  ~Hold() {
+    for (const int descriptor : descriptors) (void)close(descriptor);
+  }
+  std::vector<int> descriptors;
 };
 
 FolderLock::FolderLock() = default;
 FolderLock::FolderLock(std::unique_ptr<Hold> hold) : hold_(std::move(hold)) {}
+FolderLock::FolderLock(int error_number) : error_number_(error_number) {}
 FolderLock::FolderLock(FolderLock&& other) noexcept = default;
 FolderLock::~FolderLock() = default;
 
-// The folder's own lock (flock on a descriptor of the folder): it goes with
-// the process, whatever way that ends, and leaves no file behind.
-FolderLock lock_current_folder(void (*on_wait)()) {
-  const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return {};
-  int locked = flock(folder, LOCK_EX | LOCK_NB);
+namespace {
+
+// Takes the lock `how` (LOCK_EX, LOCK_SH) on the descriptor, waiting for
+// whoever holds it, once said; false and errno when there are no locks.
+bool take_lock(int descriptor, int how, bool& said, void (*on_wait)()) {
+  int locked = flock(descriptor, how | LOCK_NB);
   if (locked != 0 && errno == EWOULDBLOCK) {
-    if (on_wait != nullptr) on_wait();
-    while ((locked = flock(folder, LOCK_EX)) != 0 && errno == EINTR) {
+    if (!said && on_wait != nullptr) on_wait();
+    said = true;
+    while ((locked = flock(descriptor, how)) != 0 && errno == EINTR) {
     }
   }
-  if (locked != 0) {  // no locks here (some network file systems): none
-    (void)close(folder);
-    return {};
+  return locked == 0;
+}
+
+}  // namespace
+
+// The folder's own lock (flock on a descriptor of the folder): it goes with
+// the process, whatever way that ends, and leaves no file behind.  A folder
+// that may be written but not read (mode 0300) gives no descriptor: its
+// tables are locked instead, each in the order given, which every run
+// keeps, so that runs never hold parts of each other's.
+FolderLock lock_folder(const std::filesystem::path& folder, FolderUse use,
+                       const std::vector<std::filesystem::path>& tables, void (*on_wait)()) {
+  const int how = use == FolderUse::kWrite ? LOCK_EX : LOCK_SH;
+  bool said = false;
+  auto hold = std::make_unique<FolderLock::Hold>();
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor >= 0) {
+    hold->descriptors.push_back(descriptor);
+    if (!take_lock(descriptor, how, said, on_wait)) return FolderLock(errno);
+    return FolderLock(std::move(hold));
   }
-  return FolderLock(std::make_unique<FolderLock::Hold>(folder));
+  const int folder_error = errno;
+  if (folder_error != EACCES) return FolderLock(folder_error);
+  // A writer makes the tables it will write anyway (empty, where there are
+  // none); a reader locks those there are.  Neither waits on a pipe.
+  const int flags = (use == FolderUse::kWrite ? O_WRONLY | O_CREAT : O_RDONLY) | O_NONBLOCK |
+                    O_NOCTTY | O_CLOEXEC;
+  for (const std::filesystem::path& table : tables) {
+    const int file = open((folder / table).c_str(), flags, 0666);
+    if (file < 0) continue;  // not there, or no table to be written: no one writes it
+    struct stat status {};
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+      (void)close(file);  // refused as no table when it is opened to be written or read
+      continue;
+    }
+    hold->descriptors.push_back(file);
+    if (!take_lock(file, how, said, on_wait)) return FolderLock(errno);
+  }
+  return FolderLock(std::move(hold));
 }
 
 std::FILE* create_new_file(const std::filesystem::path& path) {

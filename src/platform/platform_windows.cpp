@@ -256,9 +256,9 @@ namespace {
 // there, the same whatever path leads to it (a drive letter, a network
 // share, another case); where those cannot be read, a hash of its full path
 // in lower case.
-std::wstring folder_lock_name() {
+std::wstring folder_lock_name(const std::filesystem::path& path) {
   std::wstring name = L"Global\\trajectory-folder-";
-  HANDLE folder = CreateFileW(L".", FILE_READ_ATTRIBUTES,
+  HANDLE folder = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   BY_HANDLE_FILE_INFORMATION info{};
@@ -272,7 +272,7 @@ std::wstring folder_lock_name() {
   }
   std::wstring full(32768, L'\0');
   const DWORD length =
-      GetFullPathNameW(L".", static_cast<DWORD>(full.size()), full.data(), nullptr);
+      GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
   if (length == 0 || length >= full.size()) return {};
   CharLowerBuffW(full.data(), length);
   std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
@@ -300,16 +300,20 @@ struct FolderLock::Hold {
 
 FolderLock::FolderLock() = default;
 FolderLock::FolderLock(std::unique_ptr<Hold> hold) : hold_(std::move(hold)) {}
+FolderLock::FolderLock(int error_number) : error_number_(error_number) {}
 FolderLock::FolderLock(FolderLock&& other) noexcept = default;
 FolderLock::~FolderLock() = default;
 
 // A named mutex, since a folder cannot be locked itself: the system lets it
 // go with the process, whatever way that ends.
-FolderLock lock_current_folder(void (*on_wait)()) {
-  const std::wstring name = folder_lock_name();
-  if (name.empty()) return {};
+// A named mutex of the folder, which needs no listing of it: readers and
+// writers alike take it in turn.
+FolderLock lock_folder(const std::filesystem::path& folder, FolderUse /*use*/,
+                       const std::vector<std::filesystem::path>& /*tables*/, void (*on_wait)()) {
+  const std::wstring name = folder_lock_name(folder);
+  if (name.empty()) return FolderLock(ENAMETOOLONG);
   HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
-  if (mutex == nullptr) return {};  // another user's run holds the name: no lock
+  if (mutex == nullptr) return FolderLock(EACCES);  // another user's run holds the name
   DWORD waited = WaitForSingleObject(mutex, 0);
   if (waited == WAIT_TIMEOUT) {
     if (on_wait != nullptr) on_wait();
@@ -318,7 +322,7 @@ FolderLock lock_current_folder(void (*on_wait)()) {
   // Abandoned: the run that held it ended without letting it go.
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
     CloseHandle(mutex);
-    return {};
+    return FolderLock(EIO);
   }
   return FolderLock(std::make_unique<FolderLock::Hold>(mutex));
 }
@@ -338,6 +342,20 @@ std::optional<std::filesystem::path> temporary_current_folder() {
     return std::nullopt;
   }
   return current;
+}
+
+std::FILE* open_table(const std::filesystem::path& path, const char* mode) {
+  // A device (NUL, CON) or a pipe opens at once here; one is refused as a
+  // table to be read once it is open.
+  std::FILE* const file = open_file(path, mode);
+  if (file == nullptr || mode[0] == 'w') return file;
+  struct _stat64 status {};
+  if (_fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG) {
+    return file;
+  }
+  (void)std::fclose(file);
+  errno = (status.st_mode & _S_IFMT) == _S_IFIFO ? ESPIPE : ENODEV;
+  return nullptr;
 }
 
 bool empty_file(const std::filesystem::path& path) {

@@ -101,6 +101,23 @@ std::string left_empty(int number, int error_number) {
   return file_error(texts::kNotEmptied, file, error_number);
 }
 
+namespace {
+
+std::string reason_of(int error_number) {
+  return error_number != 0 ? fill(texts::kReason, {{"reason", system_reason::text(error_number)}})
+                           : std::string();
+}
+
+}  // namespace
+
+std::string folder_not_locked(int error_number) {
+  return fill(texts::kFolderNotLocked, {{"reason", reason_of(error_number)}});
+}
+
+std::string folder_not_locked_for_reading(std::string_view dir, int error_number) {
+  return fill(texts::kPlotFolderNotLocked, {{"dir", dir}, {"reason", reason_of(error_number)}});
+}
+
 std::string run_stopped(std::string_view reason) {
   return fill(texts::kRunStopped, {{"reason", reason}});
 }

@@ -88,6 +88,10 @@ std::string table_broke_off(int number, std::string_view reason);
 // After a table that could not be made or finished: its file left empty,
 // or why it could not be (error_number, not 0).
 std::string left_empty(int number, int error_number);
+// The folder could be locked in no way (error_number: why, 0 if unknown):
+// trajectory's warning, and trajectory-plot's for the folder `dir`.
+std::string folder_not_locked(int error_number);
+std::string folder_not_locked_for_reading(std::string_view dir, int error_number);
 // The whole run stopped on an exception.
 std::string run_stopped(std::string_view reason);
 // What an exception means to a user: no memory left, or the unexpected.

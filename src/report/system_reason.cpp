@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "catalogue.h"
+#include "template_fill.h"
 
 namespace system_reason {
 namespace {
@@ -40,6 +41,45 @@ constexpr Reason kReasons[] = {
     {ELOOP, texts::kLoop},
 #endif
     {EBUSY, texts::kInUse},  // as platform::open_file says it
+    // What platform::open_table says of a name that is no regular file.
+    {ESPIPE, texts::kIsPipe},
+    {ENXIO, texts::kNoDeviceOrAddress},
+    {ENODEV, texts::kIsDevice},
+    {EBADF, texts::kBadDescriptor},
+    {EAGAIN, texts::kTryAgain},
+#if defined(EWOULDBLOCK) && EWOULDBLOCK != EAGAIN
+    {EWOULDBLOCK, texts::kTryAgain},
+#endif
+    {EINTR, texts::kInterrupted},
+    {EINVAL, texts::kInvalidArgument},
+    {ENOMEM, texts::kNoMemory},
+    {EEXIST, texts::kExists},
+#ifdef ETXTBSY
+    {ETXTBSY, texts::kTextBusy},
+#endif
+    {EXDEV, texts::kCrossDevice},
+#ifdef EOVERFLOW
+    {EOVERFLOW, texts::kOverflow},
+#endif
+    {ENOTEMPTY, texts::kNotEmpty},
+    {EMLINK, texts::kTooManyLinks},
+    {ENOLCK, texts::kNoLocks},
+    {EDEADLK, texts::kDeadlock},
+    {ENOSYS, texts::kNotImplemented},
+#ifdef ENOTSUP
+    {ENOTSUP, texts::kNotSupported},
+#endif
+#if defined(EOPNOTSUPP) && (!defined(ENOTSUP) || EOPNOTSUPP != ENOTSUP)
+    {EOPNOTSUPP, texts::kNotSupported},
+#endif
+#ifdef ESTALE
+    {ESTALE, texts::kStale},
+#endif
+#ifdef ETIMEDOUT
+    {ETIMEDOUT, texts::kTimedOut},
+#endif
+    {EPIPE, texts::kPipeClosed},
+    {E2BIG, texts::kTooManyArguments},
 };
 
 }  // namespace
@@ -49,10 +89,8 @@ std::string text(int error_number) {
       std::find_if(std::begin(kReasons), std::end(kReasons),
                    [error_number](const Reason& r) { return r.error_number == error_number; });
   if (known != std::end(kReasons)) return std::string(known->text);
-  // The system's own words: the C library's English of the C locale, which
-  // the programs never leave on POSIX systems, and the Windows runtime's,
-  // which is English whatever the locale.  ASCII either way.
-  return std::strerror(error_number);
+  // Any other code by its number: the system's own words would be English.
+  return template_fill::fill(texts::kOtherSystemError, {{"code", std::to_string(error_number)}});
 }
 
 }  // namespace system_reason

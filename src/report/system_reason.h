@@ -1,6 +1,6 @@
 // Why the system refused, in the user's language: the errors users meet
-// with files, from the catalogue, on every platform; the system's own
-// words for the rest.
+// with files, from the catalogue, on every platform; any other code by its
+// number, since the system's own words would be English.
 #pragma once
 
 #include <string>

@@ -60,6 +60,34 @@ inline constexpr Text kNoReadAccess =
     "нет прав на чтение: файл или папка {folder} закрыты для чтения. Скопируйте таблицы в свою "
     "папку и запустите программу там";
 inline constexpr Text kInUse = "файл открыт в другой программе; закройте её и запустите снова";
+// Where the name is no regular file: a pipe, a socket or a device.
+inline constexpr Text kIsPipe = "это канал (FIFO), а не обычный файл";
+inline constexpr Text kNoDeviceOrAddress =
+    "нет такого устройства или адреса: это сокет или канал, который никто не читает, а не "
+    "обычный файл";
+inline constexpr Text kIsDevice = "это устройство, а не обычный файл";
+// The rest of the system's reasons, in Russian too; a code with no words of
+// its own is given by its number.
+inline constexpr Text kBadDescriptor = "неверный дескриптор файла";
+inline constexpr Text kTryAgain = "ресурс временно недоступен";
+inline constexpr Text kInterrupted = "операция прервана сигналом";
+inline constexpr Text kInvalidArgument = "недопустимый аргумент";
+inline constexpr Text kNoMemory = "не хватило памяти";
+inline constexpr Text kExists = "файл уже существует";
+inline constexpr Text kTextBusy = "файл занят: это запущенная программа";
+inline constexpr Text kCrossDevice = "файлы на разных дисках";
+inline constexpr Text kOverflow = "значение слишком велико для этой операции";
+inline constexpr Text kNotEmpty = "папка не пуста";
+inline constexpr Text kTooManyLinks = "слишком много ссылок на файл";
+inline constexpr Text kNoLocks = "не осталось свободных блокировок";
+inline constexpr Text kDeadlock = "блокировка привела бы к взаимной блокировке";
+inline constexpr Text kNotImplemented = "функция не поддерживается системой";
+inline constexpr Text kNotSupported = "операция не поддерживается";
+inline constexpr Text kStale = "файл на сетевом диске больше не доступен";
+inline constexpr Text kTimedOut = "истекло время ожидания";
+inline constexpr Text kPipeClosed = "канал закрыт с читающей стороны";
+inline constexpr Text kTooManyArguments = "слишком длинный список аргументов";
+inline constexpr Text kOtherSystemError = "ошибка системы с кодом {code}";
 
 inline constexpr Text kGibibytes = "{n} ГиБ";
 inline constexpr Text kBytes = "{n} байт";
@@ -254,6 +282,10 @@ inline constexpr Text kInputEnded =
     "созданы; запустите программу снова и введите все шесть.\n";
 
 // Another run in the same folder is writing its tables: this one waits.
+// The folder could be locked in no way: said, and the run goes on.
+inline constexpr Text kFolderNotLocked =
+    "Предупреждение: папку не удалось закрыть для других запусков trajectory{reason}; если "
+    "в ней одновременно пишет таблицы другой запуск, таблицы могут перемешаться.\n";
 inline constexpr Text kWaitingForFolder =
     "Ожидание: в этой папке сейчас пишет таблицы другой запуск trajectory…\n";
 
@@ -395,6 +427,12 @@ inline constexpr Text kPlotHelp =
 // The tables of a run, first to last: "problem1.txt - problem4.txt".
 inline constexpr Text kTableRange = "{first} — {last}";
 
+// trajectory-plot waits while trajectory writes a folder it reads.
+inline constexpr Text kPlotWaitingForFolder =
+    "Ожидание: в папке, которую нужно прочитать, сейчас пишет таблицы trajectory…\n";
+inline constexpr Text kPlotFolderNotLocked =
+    "Предупреждение: папку {dir} не удалось закрыть от запусков trajectory{reason}; если "
+    "trajectory пишет в ней таблицы сейчас, они могут быть прочитаны недописанными.\n";
 inline constexpr Text kNotATable =
     "Ошибка: файл {file} не похож на таблицу траектории (строка {line}). Возьмите таблицы, "
     "которые записала trajectory.\n";
