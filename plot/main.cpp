@@ -318,10 +318,11 @@ int draw(int argc, char** argv) {
   // whole runs are read; the locks go once the tables are read.
   std::vector<platform::FolderLock> locks;
   locks.reserve(dirs.size());
-  std::vector<fs::path> table_names;
-  for (const trajectory::Problem& p : kProblems) {
-    table_names.push_back(platform::path_from_utf8(std::string(p.file_name)));
-  }
+  std::vector<fs::path> table_names(kProblems.size());
+  std::transform(kProblems.begin(), kProblems.end(), table_names.begin(),
+                 [](const trajectory::Problem& p) {
+                   return platform::path_from_utf8(std::string(p.file_name));
+                 });
   for (std::size_t r = 0; r < dirs.size(); ++r) {
     locks.push_back(platform::lock_folder(
         dirs[r] ? *dirs[r] : fs::path("."), platform::FolderUse::kRead, table_names, [] {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "catalogue.h"
@@ -195,10 +195,11 @@ Ending ending_of(SideBySide<Written>& tables, std::size_t i) {
 bool write_tables(const Inputs& in) {
   // Runs started in one folder at once write their tables in turn; this
   // one holds the folder until its tables are done, not through the pause.
-  std::vector<std::filesystem::path> table_names;
-  for (const trajectory::Problem& p : kProblems) {
-    table_names.push_back(platform::path_from_utf8(std::string(p.file_name)));
-  }
+  std::vector<std::filesystem::path> table_names(kProblemCount);
+  std::transform(kProblems.begin(), kProblems.end(), table_names.begin(),
+                 [](const trajectory::Problem& p) {
+                   return platform::path_from_utf8(std::string(p.file_name));
+                 });
   const platform::FolderLock folder = platform::lock_folder(
       ".", platform::FolderUse::kWrite, table_names,
       [] { console::write(console::Stream::kErr, texts::kWaitingForFolder); });

@@ -605,8 +605,13 @@ TEST_F(AttackTest, RunsInAFolderThatCannotBeReadStillNeverMixTheirTables) {
     expected.push_back(reference(input, "ref" + std::to_string(i)));
     const std::string in = (root_ / ("ref" + std::to_string(i) + ".in")).string();
     const std::string base = (root_ / ("run" + std::to_string(i))).string();
-    command += "(" + runner + "\"$P\" <'" + in + "' >'" + base + ".out' 2>'" + base +
-               ".err'; echo $? >'" + base + ".status') &\n";
+    command += "(";
+    command += runner;
+    command += "\"$P\" <'" + in;
+    command += "' >'" + base;
+    command += ".out' 2>'" + base;
+    command += ".err'; echo $? >'" + base;
+    command += ".status') &\n";
   }
   command += "wait";
   if (getuid() == 0) {
