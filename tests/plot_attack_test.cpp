@@ -879,7 +879,7 @@ TEST_F(PlotAttackTest, APipeOrASocketAmongTheTablesIsRefusedAtOnce) {
     const Outcome r = run("-o pic.svg", c.make);
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find("Ошибка: не удалось открыть файл " + std::string(c.table) + ": " +
-                         c.reason + "\n"),
+                         c.reason + ".\n"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find(picture_written("pic.svg")), std::string::npos) << r.out;

@@ -681,7 +681,7 @@ TEST_F(AttackTest, APipeThatNoOneReadsOrASocketAmongTheTablesIsRefusedAtOnce) {
     EXPECT_EQ(r.status, 2);
     const std::string refusal = "Ошибка: не удалось создать файл " +
                                 std::string(trajectory::kProblems[c.table].file_name) + ": " +
-                                c.reason + "\n";
+                                c.reason + ".\n";
     EXPECT_NE(r.err.find(refusal), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("Задача " + std::to_string(c.table + 1) + " решена"), std::string::npos);
     EXPECT_TRUE(c.still(name));
