@@ -135,12 +135,39 @@ TEST(FlightAccuracy, WarnsBeyondOnePerCentAndAdvisesTheLargestRoundStepThatDoes)
   }
 }
 
+// A negative coefficient is measured like any other: the throw is
+// warned of, with the step that brings it within 1 %; a push that never
+// lets the true body land is said to be unchecked.
+TEST(FlightAccuracy, NegativeDragIsMeasuredOrSaidToBeUnchecked) {
+  const trajectory::Inputs pushed{1, 20, 45 * kDegree, -0.1, -0.01, 0.1};
+  for (const int number : {2, 4}) {
+    const trajectory::Problem& p = trajectory::problem(number);
+    const auto a = trajectory::check_accuracy(p, pushed, trajectory::fly(p, pushed, kRows), kRows);
+    ASSERT_TRUE(a.has_value()) << number;
+    EXPECT_FALSE(a->unchecked);
+    EXPECT_GT(a->better_dt, 0);
+    trajectory::Inputs better = pushed;
+    better.dt = a->better_dt;
+    EXPECT_FALSE(trajectory::check_accuracy(p, better, trajectory::fly(p, better, kRows), kRows))
+        << number;
+  }
+  // 20 m/s upwards at 45 degrees against g m/k = 9,8 m/s: never down.  Its
+  // table held against nothing, whatever it shows (one that landed here).
+  const trajectory::Inputs never_down{1, 20, 45 * kDegree, -1, -1, 0.1};
+  for (const int number : {2, 4}) {
+    const trajectory::Problem& p = trajectory::problem(number);
+    const auto a =
+        trajectory::check_accuracy(p, never_down, trajectory::fly(p, pushed, kRows), kRows);
+    ASSERT_TRUE(a.has_value()) << number;
+    EXPECT_TRUE(a->unchecked) << number;
+  }
+}
+
 // No measure where there is nothing to hold a table against, and none for
 // the closed forms.
 TEST(FlightAccuracy, SilentWithoutATrueFlight) {
   const trajectory::Inputs cases[] = {
       {1, 20, 180 * kDegree, 0.1, 0.01, 0.1},  // along the ground
-      {1, 20, 45 * kDegree, -0.1, -0.01, 0.1},
       {-1, 20, 45 * kDegree, 0.1, 0.01, 0.1},
       {1, 20, 45 * kDegree, 0.1, 0.01, -0.1},
   };

@@ -44,6 +44,31 @@ TEST(TrueFlight, LinearDragAgreesWithLambertW) {
   expect_reference_flights("linear_drag_flights.txt", trajectory::linear_drag_flight, 1e-13);
 }
 
+// The air pushing the body (a negative coefficient), against mpmath's
+// root of the closed form and its Taylor-series integration
+// (tests/reference/negative_drag_flights.py).
+TEST(TrueFlight, NegativeDragAgreesWithHighPrecision) {
+  std::ifstream in(std::string(REFERENCE_DIR) + "/negative_drag_flights.txt");
+  ASSERT_TRUE(in) << "no negative_drag_flights.txt";
+  constexpr double kPi = 3.141592653589793;
+  int checked = 0;
+  for (std::string law; in >> law;) {
+    double mass = 0, speed = 0, degrees = 0, k = 0, time = 0, range = 0, apex = 0;
+    in >> mass >> speed >> degrees >> k >> time >> range >> apex;
+    SCOPED_TRACE(law + " " + std::to_string(k));
+    const auto flight =
+        law == "linear" ? trajectory::linear_drag_flight(k / mass, speed, degrees / 180 * kPi)
+                        : trajectory::quadratic_drag_flight(k / mass, speed, degrees / 180 * kPi);
+    ASSERT_TRUE(flight.has_value());
+    const double tolerance = law == "linear" ? 1e-13 : 1e-9;
+    EXPECT_NEAR(flight->time, time, tolerance * time);
+    EXPECT_NEAR(flight->range, range, tolerance * range);
+    EXPECT_NEAR(flight->apex, apex, tolerance * apex);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 6);
+}
+
 TEST(TrueFlight, QuadraticDragAgreesWithTheHodographByQuadrature) {
   expect_reference_flights("quadratic_drag_flights.txt", trajectory::quadratic_drag_flight, 1e-9);
 }
@@ -55,7 +80,7 @@ TEST(TrueFlight, NoneWithoutAFlight) {
   const struct {
     double k_per_mass, speed, angle;
   } cases[] = {
-      {0.1, 20, 0},   {0.1, 20, -0.5}, {0.1, 0, 0.7},  {0.1, -20, 0.7}, {-0.1, 20, 0.7},
+      {0.1, 20, 0},   {0.1, 20, -0.5}, {0.1, 0, 0.7},  {0.1, -20, 0.7}, {-1, 20, 0.7},
       {nan, 20, 0.7}, {0.1, inf, 0.7}, {inf, 20, 0.7}, {0.1, 20, nan},
   };
   for (const auto& c : cases) {

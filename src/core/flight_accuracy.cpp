@@ -61,9 +61,17 @@ std::optional<Accuracy> check_accuracy(const Problem& p, const Inputs& in,
     return std::nullopt;
   }
   if (!flies(in) || !(in.mass > 0) || !(in.dt > 0) || !std::isfinite(in.dt)) return std::nullopt;
-  const std::optional<FlightFigures> truth =
-      law->true_flight(drag_coefficient(p.drag, in) / in.mass, in.speed, in.angle);
-  if (!truth || !(truth->time > 0) || !(truth->apex > 0)) return std::nullopt;
+  const double k = drag_coefficient(p.drag, in);
+  const std::optional<FlightFigures> truth = law->true_flight(k / in.mass, in.speed, in.angle);
+  if (!truth || !(truth->time > 0) || !(truth->apex > 0)) {
+    // The air that pushes so hard that the true body never lands: said.
+    if (!(k < 0) || !std::isfinite(k)) return std::nullopt;
+    Accuracy unchecked;
+    unchecked.problem = p.number;
+    unchecked.dt = in.dt;
+    unchecked.unchecked = true;
+    return unchecked;
+  }
   // A throw within a fraction of a degree of the vertical lands next to
   // where it started: its range is no yardstick.
   const bool range_compared = std::fabs(truth->range) >= 1e-3 * truth->apex;

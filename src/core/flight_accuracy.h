@@ -29,6 +29,9 @@ struct Accuracy {
   // The step to take, as typed ("0,002" is 0.002); 0 where none whose table
   // fits within `max_points` rows is within the tolerance.
   double better_dt = 0;
+  // A negative drag coefficient whose true flight never comes down: no
+  // check was made (nothing else above is filled).
+  bool unchecked = false;
 };
 
 // The relative difference of a table's figure from the true one.

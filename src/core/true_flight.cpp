@@ -24,8 +24,8 @@ double bisect(double lo, double hi, Below below) {
 
 bool launch_is_measurable(double k_per_mass, double speed, double angle) {
   const double vy0 = std::sin(angle) * speed;
-  return std::isfinite(k_per_mass) && k_per_mass >= 0 && std::isfinite(speed) &&
-         std::isfinite(angle) && vy0 > 0 && speed > 0;
+  return std::isfinite(k_per_mass) && std::isfinite(speed) && std::isfinite(angle) && vy0 > 0 &&
+         speed > 0;
 }
 
 }  // namespace
@@ -41,13 +41,21 @@ std::optional<FlightFigures> linear_drag_flight(double k_per_mass, double speed,
   const auto phi1 = [&](double t) { return LinearDragExact::phi1(k_per_mass * t); };
   const auto phi2 = [&](double t) { return LinearDragExact::phi2(k_per_mass * t); };
   const auto height = [&](double t) { return t * (vy0 * phi1(t) - g * t * phi2(t)); };
-  const double free_landing = 2 * vy0 / g;
-  if (!std::isfinite(free_landing) || !(free_landing > 0)) return std::nullopt;
-  const double landing =
-      bisect(0, free_landing, [&](double t) { return vy0 * phi1(t) - g * t * phi2(t) <= 0; });
   // The apex, where vy = (vy0 + g m/k) e^(-(k/m) t) - g m/k is 0:
-  // t = (m/k) ln(1 + (k/m) vy0/g), written as (vy0/g) ln(1 + z)/z.
+  // t = (m/k) ln(1 + (k/m) vy0/g), written as (vy0/g) ln(1 + z)/z.  A
+  // negative drag (the air pushing) with z <= -1 never lets vy fall to 0:
+  // the body never comes down.
   const double z = k_per_mass * vy0 / g;
+  if (!(z > -1)) return std::nullopt;
+  const auto below = [&](double t) { return vy0 * phi1(t) - g * t * phi2(t) <= 0; };
+  // A push makes the flight longer than the drag-free one: the bracket
+  // doubles until the body is down.
+  double bracket = 2 * vy0 / g;
+  for (int doubling = 0; doubling < 64 && std::isfinite(bracket) && !below(bracket); ++doubling) {
+    bracket *= 2;
+  }
+  if (!std::isfinite(bracket) || !(bracket > 0) || !below(bracket)) return std::nullopt;
+  const double landing = bisect(0, bracket, below);
   const double apex_t = z == 0 ? vy0 / g : vy0 / g * (std::log1p(z) / z);
   return FlightFigures{
       .time = landing, .range = vx0 * landing * phi1(landing), .apex = height(apex_t)};

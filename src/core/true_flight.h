@@ -24,8 +24,10 @@ struct FlightFigures {
 
 // The flight from the origin with speed `speed` at `angle` radians, for a
 // drag per mass k/m (1/s for the linear law, 1/m for the quadratic one).
-// None where there is no flight to measure: a launch that is not upwards,
-// a drag that is negative or not a number, inputs that are not finite, a
+// A negative drag is the air pushing the body along: measured as any other,
+// where the body still comes down.  None where there is no flight to
+// measure: a launch that is not upwards, a push that never lets the body
+// come down, a drag that is not a number, inputs that are not finite, a
 // flight the integrator cannot follow.
 std::optional<FlightFigures> linear_drag_flight(double k_per_mass, double speed, double angle);
 std::optional<FlightFigures> quadratic_drag_flight(double k_per_mass, double speed, double angle);

@@ -308,6 +308,9 @@ std::string accuracy_warning(const trajectory::Accuracy& a, std::uint64_t max_by
   const trajectory::Problem& p = trajectory::problem(a.problem);
   const std::string tolerance = number_text::significant(trajectory::kTolerance * 100, 3);
   const std::string better = a.better_dt > 0 ? number_text::as_typed(a.better_dt) : std::string();
+  if (a.unchecked) {
+    return fill(texts::kUnchecked, {{"n", std::to_string(a.problem)}, {"file", p.file_name}});
+  }
   if (a.launch_only) {
     return fill(a.better_dt > 0 ? texts::kBelowAtOnce : texts::kBelowAtOnceNoStep,
                 {{"n", std::to_string(a.problem)},

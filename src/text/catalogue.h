@@ -346,6 +346,12 @@ inline constexpr Text kFlightTimeFigure =
     "время полёта {table} с вместо {truth} с ({difference} %)";
 inline constexpr Text kRangeFigure = "дальность {table} м вместо {truth} м ({difference} %)";
 inline constexpr Text kApexFigure = "высота подъёма {table} м вместо {truth} м ({difference} %)";
+// A Verlet table with a negative drag coefficient whose true flight never
+// comes down: nothing to hold the table against.
+inline constexpr Text kUnchecked =
+    "Предупреждение: таблица {file} задачи {n} не сверена с истинным полётом: при таком "
+    "отрицательном коэффициенте сопротивления воздух разгоняет тело так, что в истинном полёте "
+    "оно не возвращается на землю.\n";
 // The first point after the launch already below the ground.
 inline constexpr Text kBelowAtOnce =
     "Предупреждение: в задаче {n} шаг dt = {dt} с так велик для сопротивления воздуха, что уже "
