@@ -29,6 +29,14 @@ std::string distance_text(double d) {
 }
 
 std::string apex_text(const FlightSummary& s, bool brief) {
+  // Before the landing the highest row may be the last one, the body
+  // still rising: the highest row so far, not the flight's apex.
+  const bool ended_early =
+      s.end == TableEnd::kCut || s.end == TableEnd::kNonFinite || s.end == TableEnd::kInFlight;
+  if (ended_early && !s.apex_between) {
+    return fill(brief ? texts::kApexSoFarBrief : texts::kApexSoFar,
+                {{"y", value(s.apex_y)}, {"t", value(s.apex_t)}});
+  }
   if (s.apex_between) {
     return fill(brief ? texts::kApexBetweenBrief : texts::kApexBetween,
                 {{"y", value(s.apex_y)}, {"from", value(s.apex_from)}, {"to", value(s.apex_to)}});
@@ -58,7 +66,7 @@ std::string summary_text(const FlightSummary& s, bool brief) {
       return fill(brief ? texts::kCutTableBrief : texts::kCutTable,
                   {{"last", last}, {"apex", apex}, {"rows", rows}});
     case TableEnd::kTwoRows:
-      return fill(brief ? texts::kTwoRowsBrief : texts::kTwoRows, {{"apex", apex}});
+      return std::string(brief ? texts::kTwoRowsBrief : texts::kTwoRows);
     case TableEnd::kInFlight:
       return fill(brief ? texts::kInFlightBrief : texts::kInFlight,
                   {{"last", last}, {"apex", apex}, {"rows", rows}});

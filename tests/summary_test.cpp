@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flight_analysis.h"
+#include "flight_text.h"
 #include "run_data.h"
 #include "summary.h"
 #include "trajectory_problems.h"
@@ -288,6 +289,42 @@ TEST(Summary, TheColumnsOfTheTables) {
   for (std::size_t k = 0; k < columns.size(); ++k) {
     const std::string label = k < per_run ? "a" : "b\\x09c";
     EXPECT_EQ(columns[k].name, label + ": " + one[k % per_run].name);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A table that ends before its landing gives its highest row so far, not
+// the flight's apex; two rows claim no apex at all.
+TEST(FlightText, ATableThatEndsEarlyClaimsNoApexOfTheFlight) {
+  struct Case {
+    plot::TableEnd end;
+    const char* apex;  // what the line says of the height; empty: nothing
+  };
+  const Case cases[] = {
+      {plot::TableEnd::kLanded, "наибольшая высота 5,000 м при t = 1,000 с"},
+      {plot::TableEnd::kCut, "наибольшая высота в записанных строках 5,000 м при t = 1,000 с"},
+      {plot::TableEnd::kInFlight, "наибольшая высота в записанных строках 5,000 м при t = 1,000 с"},
+      {plot::TableEnd::kNonFinite,
+       "наибольшая высота в записанных строках 5,000 м при t = 1,000 с"},
+      {plot::TableEnd::kTwoRows, ""},
+  };
+  for (const Case& c : cases) {
+    plot::FlightSummary s;
+    s.end = c.end;
+    s.rows = c.end == plot::TableEnd::kTwoRows ? 2 : 30;
+    s.apex_y = 5;
+    s.apex_t = 1;
+    s.last_t = 2;
+    const std::string text = plot::summary_text(s);
+    SCOPED_TRACE(text);
+    if (*c.apex != '\0') {
+      EXPECT_NE(text.find(c.apex), std::string::npos);
+    } else {
+      EXPECT_EQ(text.find("5,000"), std::string::npos);
+    }
   }
 }
 

@@ -524,8 +524,14 @@ inline constexpr Text kNonFiniteBrief =
 inline constexpr Text kCutTable =
     "таблица обрезана на пределе размера файла при t = {last} с, дальности нет; {apex}, {rows}";
 inline constexpr Text kCutTableBrief = "обрезана при t = {last} с, дальности нет; {apex}, {rows}";
-inline constexpr Text kTwoRows = "всего 2 строки: по ним точку падения не найти; {apex}";
-inline constexpr Text kTwoRowsBrief = "всего 2 строки, точку падения не найти; {apex}";
+// Two rows tell neither the landing nor the apex.
+inline constexpr Text kTwoRows =
+    "всего 2 строки: по ним не найти ни точку падения, ни наибольшую высоту";
+inline constexpr Text kTwoRowsBrief = "всего 2 строки, ни падения, ни наибольшей высоты";
+// A table that ends before its landing (cut, broken off, in the air): its
+// highest row so far, which need not be the flight's apex.
+inline constexpr Text kApexSoFar = "наибольшая высота в записанных строках {y} м при t = {t} с";
+inline constexpr Text kApexSoFarBrief = "высота в строках {y} м при t = {t} с";
 inline constexpr Text kInFlight =
     "таблица кончается в воздухе при t = {last} с, дальности нет: видимо, trajectory прервали, "
     "не дав дописать таблицу; {apex}, {rows}";
