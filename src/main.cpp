@@ -52,7 +52,7 @@ constexpr int kConsoleFailed = 4;
 // answer fills.
 struct Question {
   dialogue::Question asked;
-  double Inputs::*answer;
+  double Inputs::*answer = nullptr;
 };
 
 constexpr Question kQuestions[] = {

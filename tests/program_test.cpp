@@ -369,8 +369,9 @@ TEST_F(ProgramTest, AnswersMayCarryTheirUnits) {
       "1 \xEA\xE3\n20 \xEC/\xF1\n45\xB0\n0,1 \xEA\xE3/\xF1\n0,01 \xEA\xE3/\xEC\n0,1 \xF1\n",
       // CP866, as cmd's echo writes a numbers file
       "1 \xAA\xA3\n20 \xAC/\xE1\n45\xF8\n0,1 \xAA\xA3/\xE1\n0,01 \xAA\xA3/\xAC\n0,1 \xE1\n",
-      // UTF-8 with Notepad's byte-order mark
-      "\xEF\xBB\xBF"
+      // UTF-8 with Notepad's byte-order mark: the mark and the numbers, one
+      // literal in two parts.
+      "\xEF\xBB\xBF"  // NOLINT(bugprone-suspicious-missing-comma): one input
       "1 кг\n20 м/с\n45°\n0,1\n0,01\n0,1 с\n",
   };
   for (const char* input : inputs) {
