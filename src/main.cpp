@@ -91,8 +91,9 @@ constexpr Question kQuestions[] = {
 };
 
 std::vector<dialogue::Question> asked_questions() {
-  std::vector<dialogue::Question> asked;
-  for (const Question& question : kQuestions) asked.push_back(question.asked);
+  std::vector<dialogue::Question> asked(std::size(kQuestions));
+  std::transform(std::begin(kQuestions), std::end(kQuestions), asked.begin(),
+                 [](const Question& question) { return question.asked; });
   return asked;
 }
 

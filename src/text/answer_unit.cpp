@@ -1,5 +1,6 @@
 #include "answer_unit.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -45,12 +46,12 @@ std::array<std::string, 3> spellings(std::string_view unit) {
 }  // namespace
 
 bool is_unit(std::string_view token, std::span<const std::string_view> units) {
-  for (const std::string_view unit : units) {
-    for (const std::string& spelling : spellings(unit)) {
-      if (!spelling.empty() && token == spelling) return true;
-    }
-  }
-  return false;
+  return std::any_of(units.begin(), units.end(), [token](std::string_view unit) {
+    const auto forms = spellings(unit);
+    return std::any_of(forms.begin(), forms.end(), [token](const std::string& spelling) {
+      return !spelling.empty() && token == spelling;
+    });
+  });
 }
 
 std::string_view without_unit(std::string_view token, std::span<const std::string_view> units) {
