@@ -25,14 +25,17 @@ struct Position {
   double y;
 };
 
-// No air resistance, closed form.
+// No air resistance, closed form.  The gravity is g unless another is
+// given (a table made with g rounded, to be recognised as such).
 struct FreeFlight {
   double speed, c, s;
+  double gravity = g;
 
-  FreeFlight(double speed, double angle) : speed(speed), c(std::cos(angle)), s(std::sin(angle)) {}
+  FreeFlight(double speed, double angle, double gravity = g)
+      : speed(speed), c(std::cos(angle)), s(std::sin(angle)), gravity(gravity) {}
 
   [[nodiscard]] Position at(double t) const {
-    return {speed * t * c, speed * t * s - g * t * t / 2};
+    return {speed * t * c, speed * t * s - gravity * t * t / 2};
   }
 };
 
@@ -52,8 +55,9 @@ class LinearDragExact {
   // Below this |k/m|, in 1/s, the evaluation without cancellation is used.
   static constexpr double kSmallDragPerMass = 1e-3;
 
-  LinearDragExact(double body_mass, double speed, double angle, double drag)
-      : mass_(body_mass),
+  LinearDragExact(double body_mass, double speed, double angle, double drag, double gravity = g)
+      : gravity_(gravity),
+        mass_(body_mass),
         k_(drag),
         k_per_mass_(drag / body_mass),
         small_(std::fabs(k_per_mass_) < kSmallDragPerMass),
@@ -64,7 +68,7 @@ class LinearDragExact {
     if (small_) {
       const double a = k_per_mass_ * t;
       const double p1 = phi1(a);
-      return {vx0_ * t * p1, vy0_ * t * p1 - g * t * t * phi2(a)};
+      return {vx0_ * t * p1, vy0_ * t * p1 - gravity_ * t * t * phi2(a)};
     }
     // The two exponents are formed as the formulas have always been written:
     // (-k*t)/m for x, -(k/m)*t for y.  Equal in exact arithmetic, they may
@@ -72,7 +76,8 @@ class LinearDragExact {
     // decimal; the tables that users hold stay the same bytes.
     const double x = (1 - std::exp(-k_ * t / mass_)) * (vx0_ * mass_ / k_);
     const double y =
-        ((1 - std::exp(-(k_ / mass_) * t)) * (mass_ * g / k_ + vy0_) - t * g) * (mass_ / k_);
+        ((1 - std::exp(-(k_ / mass_) * t)) * (mass_ * gravity_ / k_ + vy0_) - t * gravity_) *
+        (mass_ / k_);
     return {x, y};
   }
 
@@ -97,6 +102,7 @@ class LinearDragExact {
   }
 
  private:
+  double gravity_;
   double mass_, k_, k_per_mass_;
   bool small_;
   double vx0_, vy0_;
@@ -133,23 +139,25 @@ concept Force = requires(const F& force, Position r, Velocity v, double t) {
 // that sum negated: adding a*dt^2 is, bit for bit, taking away
 // (k/m v + g)*dt^2, and every table keeps its bytes.
 
-// Drag force -k*v, and gravity.
+// Drag force -k*v, and gravity (g unless another is given).
 struct LinearDrag {
   static constexpr bool kReadsSpeed = false;
   double k_per_mass;  // k/m, the same double in every step
+  double gravity = g;
 
   [[nodiscard]] Acceleration acceleration(Position /*r*/, Velocity v, double /*t*/) const {
-    return {-(k_per_mass * v.x), -(k_per_mass * v.y + g)};
+    return {-(k_per_mass * v.x), -(k_per_mass * v.y + gravity)};
   }
 };
 
-// Drag force -k*|v|*v, and gravity.
+// Drag force -k*|v|*v, and gravity (g unless another is given).
 struct QuadraticDrag {
   static constexpr bool kReadsSpeed = true;
   double k_per_mass;
+  double gravity = g;
 
   [[nodiscard]] Acceleration acceleration(Position /*r*/, Velocity v, double /*t*/) const {
-    return {-(k_per_mass * v.x * v.speed), -(k_per_mass * v.y * v.speed + g)};
+    return {-(k_per_mass * v.x * v.speed), -(k_per_mass * v.y * v.speed + gravity)};
   }
 };
 
@@ -172,6 +180,15 @@ class Verlet {
         v_(speed),
         x_prev_(-vx_ * step),
         y_prev_(-vy_ * step) {}
+
+  // The same scheme from another start: `before`, the position one step
+  // before the launch (a table whose first step was made otherwise, to be
+  // recognised as such).
+  Verlet(F force, double speed, double angle, double step, Position before)
+      : Verlet(force, speed, angle, step) {
+    x_prev_ = before.x;
+    y_prev_ = before.y;
+  }
 
   [[nodiscard]] double dt() const { return dt_; }
   [[nodiscard]] double speed() const { return v_; }

@@ -6,6 +6,7 @@
 // which one it runs on.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -121,6 +122,33 @@ bool same_name(const std::filesystem::path& a, const std::filesystem::path& b);
 // it the current one; 0, or the errno of the step that failed (ENOTDIR for
 // a file in the way).  A folder that exists is used as it is.
 int enter_folder(const std::filesystem::path& folder);
+
+// What a file read to be checked turned out to be.
+enum class ReadKind {
+  kRead,        // a regular file, read whole
+  kMissing,     // no such file
+  kFolder,      // a folder
+  kPipe,        // a named pipe (FIFO)
+  kDevice,      // a device (a terminal, /dev/zero, CON)
+  kSocket,      // a socket
+  kNotRegular,  // something else that is not a regular file
+  kTooLarge,    // larger than the limit
+  kFailed,      // the system refused to open or read it: error_number
+};
+
+struct ReadResult {
+  ReadKind kind = ReadKind::kFailed;
+  int error_number = 0;    // kFailed: the system's errno
+  std::uint64_t size = 0;  // kTooLarge: its size as the system gives it
+};
+
+// Reads a file whole into `bytes` when it is a regular file of at most
+// `max_bytes`, following links.  It never waits: the file is opened without
+// blocking (a pipe without a writer, a terminal or a device opens at once)
+// and refused unless it is a regular file, before anything is read from it.
+// A file that grows past the limit while it is read is refused too.
+ReadResult read_regular_file(const std::filesystem::path& path, std::uint64_t max_bytes,
+                             std::string& bytes);
 
 // What a folder is taken for: to write its tables, alone, or to read them
 // while no one writes them.

@@ -424,4 +424,60 @@ int enter_folder(const std::filesystem::path& folder) {
 
 bool same_name(const std::filesystem::path& a, const std::filesystem::path& b) { return a == b; }
 
+ReadResult read_regular_file(const std::filesystem::path& path, std::uint64_t max_bytes,
+                             std::string& bytes) {
+  bytes.clear();
+  // O_NONBLOCK: a FIFO without a writer opens at once instead of waiting for
+  // one; O_NOCTTY: a terminal does not become the controlling one.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error_number = errno;
+    if (error_number == ENOENT) return {.kind = ReadKind::kMissing};
+    if (error_number == ENXIO) return {.kind = ReadKind::kSocket};  // or a FIFO of no one
+    return {.kind = ReadKind::kFailed, .error_number = error_number};
+  }
+  struct Closer {
+    explicit Closer(int held) : fd(held) {}
+    int fd;
+    Closer(const Closer&) = delete;
+    Closer& operator=(const Closer&) = delete;
+    Closer(Closer&&) = delete;
+    Closer& operator=(Closer&&) = delete;
+    ~Closer() { (void)::close(fd); }
+  } const closer{fd};
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return {.kind = ReadKind::kFailed, .error_number = errno};
+  if (S_ISDIR(status.st_mode)) return {.kind = ReadKind::kFolder};
+  if (S_ISFIFO(status.st_mode)) return {.kind = ReadKind::kPipe};
+  if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return {.kind = ReadKind::kDevice};
+  if (S_ISSOCK(status.st_mode)) return {.kind = ReadKind::kSocket};
+  if (!S_ISREG(status.st_mode)) return {.kind = ReadKind::kNotRegular};
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  if (size > max_bytes) return {.kind = ReadKind::kTooLarge, .size = size};
+  bytes.resize(static_cast<std::size_t>(size));
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) {
+      // One byte more than the limit tells a file that grew past it.
+      if (bytes.size() > max_bytes) {
+        bytes.clear();
+        return {.kind = ReadKind::kTooLarge, .size = filled};
+      }
+      bytes.resize(static_cast<std::size_t>(
+          std::min<std::uint64_t>(max_bytes + 1, filled + (std::size_t{1} << 16))));
+    }
+    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error_number = errno;
+      bytes.clear();
+      return {.kind = ReadKind::kFailed, .error_number = error_number};
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  bytes.resize(filled);
+  return {.kind = ReadKind::kRead};
+}
+
 }  // namespace platform

@@ -437,4 +437,79 @@ bool same_name(const std::filesystem::path& a, const std::filesystem::path& b) {
                               static_cast<int>(y.size()), TRUE) == CSTR_EQUAL;
 }
 
+ReadResult read_regular_file(const std::filesystem::path& path, std::uint64_t max_bytes,
+                             std::string& bytes) {
+  bytes.clear();
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return {.kind = ReadKind::kFolder};
+  }
+  // Shared for reading and writing, as a student's editor may hold it; a
+  // pipe or a device (CON, NUL) opens at once and is told by its type.
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    switch (GetLastError()) {
+      case ERROR_FILE_NOT_FOUND:
+      case ERROR_PATH_NOT_FOUND:
+        return {.kind = ReadKind::kMissing};
+      case ERROR_ACCESS_DENIED:
+        return {.kind = ReadKind::kFailed, .error_number = EACCES};
+      case ERROR_SHARING_VIOLATION:
+      case ERROR_LOCK_VIOLATION:
+        return {.kind = ReadKind::kFailed, .error_number = EBUSY};
+      case ERROR_PIPE_BUSY:
+        return {.kind = ReadKind::kPipe};
+      default:
+        return {.kind = ReadKind::kFailed, .error_number = EIO};
+    }
+  }
+  struct Closer {
+    explicit Closer(HANDLE held) : handle(held) {}
+    HANDLE handle;
+    Closer(const Closer&) = delete;
+    Closer& operator=(const Closer&) = delete;
+    Closer(Closer&&) = delete;
+    Closer& operator=(Closer&&) = delete;
+    ~Closer() { (void)CloseHandle(handle); }
+  } const closer{file};
+  switch (GetFileType(file)) {
+    case FILE_TYPE_DISK:
+      break;
+    case FILE_TYPE_PIPE:
+      return {.kind = ReadKind::kPipe};
+    case FILE_TYPE_CHAR:
+      return {.kind = ReadKind::kDevice};
+    default:
+      return {.kind = ReadKind::kNotRegular};
+  }
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file, &size) == 0) return {.kind = ReadKind::kFailed, .error_number = EIO};
+  const auto total = static_cast<std::uint64_t>(size.QuadPart);
+  if (total > max_bytes) return {.kind = ReadKind::kTooLarge, .size = total};
+  bytes.resize(static_cast<std::size_t>(total));
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (bytes.size() > max_bytes) {  // it grew past the limit
+        bytes.clear();
+        return {.kind = ReadKind::kTooLarge, .size = filled};
+      }
+      bytes.resize(static_cast<std::size_t>(
+          std::min<std::uint64_t>(max_bytes + 1, filled + (std::size_t{1} << 16))));
+    }
+    const auto want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1U << 30));
+    DWORD got = 0;
+    if (ReadFile(file, bytes.data() + filled, want, &got, nullptr) == 0) {
+      bytes.clear();
+      return {.kind = ReadKind::kFailed, .error_number = EIO};
+    }
+    if (got == 0) break;
+    filled += got;
+  }
+  bytes.resize(filled);
+  return {.kind = ReadKind::kRead};
+}
+
 }  // namespace platform

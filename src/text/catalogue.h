@@ -646,4 +646,160 @@ inline constexpr Text kCsvTime = "t, с";
 inline constexpr Text kCsvX = "x{n}, м";
 inline constexpr Text kCsvY = "y{n}, м";
 
+// ---- trajectory-check -------------------------------------------------------
+
+inline constexpr Text kCheckHelp =
+    "Использование: trajectory-check [--csv ФАЙЛ] ПАПКА [МАССА СКОРОСТЬ УГОЛ K1 K2 DT]\n"
+    "               trajectory-check [--csv ФАЙЛ] --roster СПИСОК\n"
+    "               trajectory-check --help | --version\n"
+    "\n"
+    "Проверяет таблицы, которые записали программы учеников: файлы problem1.txt -\n"
+    "problem4.txt в папке ученика сравниваются с таблицами программы trajectory\n"
+    "по значениям, а не по байтам: число совпадает, если отличается не больше чем\n"
+    "на единицу пятого знака после запятой. Файлы читаются в любой кодировке\n"
+    "(Windows-1251, UTF-8, UTF-16), с запятой или точкой, с концами строк CR LF или\n"
+    "LF; программа ничего не записывает, кроме файла --csv.\n"
+    "\n"
+    "  ПАПКА и шесть чисел  проверить одну папку: масса тела (кг), скорость броска\n"
+    "                       (м/с), угол броска (градусы), коэффициенты линейного\n"
+    "                       (кг/с) и квадратичного (кг/м) сопротивления и шаг dt (с),\n"
+    "                       как в диалоге trajectory, с запятой или с точкой\n"
+    "  ПАПКА без чисел      бросок восстанавливается по самим таблицам\n"
+    "  --roster СПИСОК      проверить класс: СПИСОК - файл CSV, как его сохраняет\n"
+    "                       Excel (\"CSV (разделители - точка с запятой)\"): в каждой\n"
+    "                       строке папка ученика и шесть чисел через точку с запятой;\n"
+    "                       первая строка может быть заголовком; папки - от папки\n"
+    "                       списка\n"
+    "  --csv ФАЙЛ           записать итог в файл CSV для Excel: папка; таблица;\n"
+    "                       итог; строка; отклонение, м; ошибка\n"
+    "  --help               эта справка\n"
+    "  --version            версия программы\n"
+    "\n"
+    "Итог каждой таблицы:\n"
+    "  совпадает            те же строки, что пишет trajectory\n"
+    "  совпадает, но ...    те же числа, но другая форма: кодировка, десятичная\n"
+    "                       точка, концы строк, слова заголовка или строк, пробелы,\n"
+    "                       пустая строка в конце\n"
+    "  расходится           первая строка, которая отличается больше чем на единицу\n"
+    "                       пятого знака, и наибольшее отклонение в метрах\n"
+    "  строк меньше, строк больше  строки совпадают, но таблица кончается раньше\n"
+    "                       или позже (на сколько строк)\n"
+    "  нет файла, не таблица  с причиной\n"
+    "Ошибка ученика названа, где её удаётся узнать: таблица, пересчитанная с этой\n"
+    "ошибкой, совпадает с таблицей ученика строка в строку.\n"
+    "\n"
+    "Код завершения: 0 - все таблицы совпали; 1 - не все таблицы совпали; 2 - не\n"
+    "всё проверено (строка списка не понята, файл CSV не записан, консоль не\n"
+    "приняла текст); 3 - неверные аргументы или список не прочитан.\n";
+
+inline constexpr Text kCheckNeedsNumbers =
+    "Ошибка: после папки нужны шесть чисел (масса, скорость, угол, k1, k2, dt) или ни "
+    "одного. Справка: {program} --help\n";
+inline constexpr Text kCheckNotANumber =
+    "Ошибка: {token} - не число. Числа пишутся, например, 12,5 или 12.5, без единиц "
+    "измерения.\n";
+inline constexpr Text kCheckZeroMass = "Ошибка: масса тела должна быть отлична от нуля.\n";
+inline constexpr Text kCheckZeroStep = "Ошибка: шаг по времени dt должен быть отличен от нуля.\n";
+inline constexpr Text kCheckNotAValue = "Ошибка: {token} - «не число» (NaN), а не значение.\n";
+inline constexpr Text kCheckRosterAndNumbers =
+    "Ошибка: со списком --roster папка и числа не пишутся. Справка: {program} --help\n";
+inline constexpr Text kCheckNoFolder =
+    "Ошибка: не указана папка или список --roster. Справка: {program} --help\n";
+
+// The roster.
+inline constexpr Text kRosterLine = "Ошибка: список {file}, строка {line}: {reason}; строка пропущена.\n";
+inline constexpr Text kRosterFields =
+    "нужны папка и шесть чисел (масса, скорость, угол, k1, k2, dt) через точку с запятой";
+inline constexpr Text kRosterNotANumber = "{field} - не число";
+inline constexpr Text kRosterNotAValue = "«не число» (NaN) вместо значения";
+inline constexpr Text kRosterZeroMass = "масса тела должна быть отлична от нуля";
+inline constexpr Text kRosterZeroStep = "шаг по времени dt должен быть отличен от нуля";
+inline constexpr Text kRosterBinary = "Ошибка: {file} - не текст, а не список класса.\n";
+inline constexpr Text kRosterEmpty = "Ошибка: в списке {file} нет ни одного ученика.\n";
+
+// Each table's line: the folder, the table, the verdict.
+inline constexpr Text kCheckLine = "{folder}  {table}  {verdict}\n";
+inline constexpr Text kVerdictMatches = "совпадает";
+inline constexpr Text kVerdictMatchesForm = "совпадает, но {differences}";
+inline constexpr Text kVerdictDiffers = "расходится";
+inline constexpr Text kVerdictDiffersAt =
+    "расходится: строка {line}: нужно «{expected}», записано «{written}»; наибольшее "
+    "отклонение {deviation} м при t = {t} с";
+inline constexpr Text kVerdictNonFinite = ", и числа inf или nan не те";
+inline constexpr Text kVerdictFewerRows = "строк меньше на {n}";
+inline constexpr Text kVerdictMoreRows = "строк больше на {n}";
+inline constexpr Text kVerdictNoFile = "нет файла";
+inline constexpr Text kVerdictNotATable = "не таблица: {reason}";
+inline constexpr Text kVerdictMistake = "{verdict}. Ошибка: {mistake}";
+
+// The differences of form, joined by kListSeparator.
+inline constexpr Text kFormCp1251 = "в кодировке Windows-1251";
+inline constexpr Text kFormUtf8 = "в кодировке UTF-8";
+inline constexpr Text kFormUtf8Mark = "в кодировке UTF-8 с меткой порядка байтов";
+inline constexpr Text kFormUtf16Little = "в кодировке UTF-16 LE";
+inline constexpr Text kFormUtf16Big = "в кодировке UTF-16 BE";
+inline constexpr Text kFormDecimalPoint = "с десятичной точкой вместо запятой";
+inline constexpr Text kFormCrLf = "концы строк CR LF";
+inline constexpr Text kFormLf = "концы строк LF";
+inline constexpr Text kFormMixedEnds = "концы строк то CR LF, то LF";
+inline constexpr Text kFormNoEnds = "в одну строку";
+inline constexpr Text kFormNoTitle = "без заголовка";
+inline constexpr Text kFormTitleWords = "другие слова заголовка";
+inline constexpr Text kFormRowWords = "другие слова в строках";
+inline constexpr Text kFormSpaces = "другие пробелы";
+inline constexpr Text kFormEmptyLines = "пустые строки перед строками таблицы или среди них";
+inline constexpr Text kFormEmptyLineAtEnd = "пустая строка в конце";
+inline constexpr Text kFormNoLastLineEnd = "последняя строка без конца строки";
+
+// Why a file is no table.
+inline constexpr Text kNotTableFolder = "это папка";
+inline constexpr Text kNotTablePipe = "это канал (FIFO), а не файл";
+inline constexpr Text kNotTableDevice = "это устройство, а не файл";
+inline constexpr Text kNotTableSocket = "это сокет, а не файл";
+inline constexpr Text kNotTableSpecial = "это не обычный файл";
+inline constexpr Text kNotTableTooLarge = "файл больше {limit} МиБ ({size} байт)";
+inline constexpr Text kNotTableUnreadable = "не удалось прочитать файл: {reason}";
+inline constexpr Text kNotTableBinary = "не текст: в строке {line} байты, которых в тексте не бывает";
+inline constexpr Text kNotTableEmpty = "пустой файл";
+inline constexpr Text kNotTableLine = "строка {line} - не заголовок и не строка из трёх чисел";
+
+// The mistakes, each confirmed by the table recomputed with it.
+inline constexpr Text kMistakeStepCountTime = "время считается как n*dt, а не сложением шагов dt";
+inline constexpr Text kMistakeDegrees = "угол не переведён из градусов в радианы";
+inline constexpr Text kMistakeGravity98 = "g = 9,8 вместо 9,80665";
+inline constexpr Text kMistakeGravity981 = "g = 9,81 вместо 9,80665";
+inline constexpr Text kMistakeLandingAboveGround =
+    "полёт продолжается, пока y > 0, а не пока y > -eps (eps = 1e-10 м)";
+inline constexpr Text kMistakeLandingNotBelow =
+    "полёт продолжается, пока y >= 0, а не пока y > -eps (eps = 1e-10 м)";
+inline constexpr Text kMistakeLandingNoLaunchRow =
+    "условие y > 0 проверяется уже перед строкой старта, и строк нет";
+inline constexpr Text kMistakeLandingPastGround =
+    "записана и первая точка ниже -eps: высота проверяется после записи строки";
+inline constexpr Text kMistakeEuler = "метод Эйлера вместо метода Верле";
+inline constexpr Text kMistakeEulerCromer =
+    "метод Эйлера (сначала скорость, потом координаты) вместо метода Верле";
+inline constexpr Text kMistakeVelocityVerlet = "скоростной метод Верле вместо метода Верле";
+inline constexpr Text kMistakeStartAtRest =
+    "другой первый шаг: точка до старта взята в самой точке старта, а не -v0*dt";
+inline constexpr Text kMistakeStartWithForce =
+    "другой первый шаг: точка до старта -v0*dt + a*dt*dt/2, а не -v0*dt";
+inline constexpr Text kMistakeDragSign = "не тот знак силы сопротивления: она разгоняет тело";
+inline constexpr Text kMistakeCoefficientsSwapped =
+    "перепутаны коэффициенты линейного и квадратичного сопротивления";
+inline constexpr Text kMistakeKForKPerMass =
+    "k вместо k/m: коэффициент сопротивления не разделён на массу";
+inline constexpr Text kMistakeColumnsSwapped = "перепутаны x и y";
+
+// The end of the report.
+inline constexpr Text kCheckAllMatched = "Все таблицы совпали: {tables}.\n";
+inline constexpr Text kCheckNotAllMatched = "Совпали не все таблицы: {matched} из {count}.\n";
+inline constexpr plural::Forms kTables = {"таблица", "таблицы", "таблиц"};
+inline constexpr Text kCheckStopped = "Ошибка: проверка остановлена: {reason}.\n";
+inline constexpr Text kCheckCsvWritten = "Итог записан в файл {file}\n";
+
+// The CSV's header.
+inline constexpr Text kCheckCsvHeader = "папка;таблица;итог;строка;отклонение, м;ошибка";
+
+
 }  // namespace texts
