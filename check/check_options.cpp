@@ -33,8 +33,8 @@ CheckOptions parse_options(int argc, const char* const* argv) {
   bool options_end = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    const bool option = !options_end && argument.size() > 1 && argument[0] == '-' &&
-                        !input::parse_number(argument);
+    const bool option =
+        !options_end && argument.size() > 1 && argument[0] == '-' && !input::parse_number(argument);
     if (!option) {
       plain.emplace_back(argument);
       continue;

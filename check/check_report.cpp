@@ -108,9 +108,8 @@ std::string not_a_table_reason(const TableVerdict& verdict) {
     case NotATable::kNotRegular:
       return std::string(texts::kNotTableSpecial);
     case NotATable::kTooLarge:
-      return fill(texts::kNotTableTooLarge,
-                  {{"limit", std::to_string(kMaxStudentFileBytes >> 20)},
-                   {"size", std::to_string(verdict.size)}});
+      return fill(texts::kNotTableTooLarge, {{"limit", std::to_string(kMaxStudentFileBytes >> 20)},
+                                             {"size", std::to_string(verdict.size)}});
     case NotATable::kUnreadable:
       return fill(texts::kNotTableUnreadable,
                   {{"reason", system_reason::text(verdict.error_number)}});
@@ -180,6 +179,15 @@ std::string mistake_text(Mistake mistake) {
   return {};
 }
 
+std::string mistakes_text(const std::vector<Mistake>& mistakes) {
+  std::string out;
+  for (const Mistake mistake : mistakes) {
+    if (!out.empty()) out += texts::kMistakeOr;
+    out += mistake_text(mistake);
+  }
+  return out;
+}
+
 std::string verdict_summary(const TableVerdict& verdict, int line_end_bytes) {
   switch (verdict.verdict) {
     case Verdict::kMatches:
@@ -211,8 +219,9 @@ std::string verdict_text(const TableVerdict& verdict, int line_end_bytes) {
                                            {"t", metres(verdict.deviation_t)}});
     if (verdict.non_finite) text += texts::kVerdictNonFinite;
   }
-  if (verdict.mistake) {
-    text = fill(texts::kVerdictMistake, {{"verdict", text}, {"mistake", mistake_text(*verdict.mistake)}});
+  if (!verdict.mistakes.empty()) {
+    text = fill(texts::kVerdictMistake,
+                {{"verdict", text}, {"mistake", mistakes_text(verdict.mistakes)}});
   }
   return text;
 }
@@ -237,9 +246,9 @@ std::string console_lines(const std::vector<CheckedTable>& tables, int line_end_
 }
 
 std::string closing_line(const std::vector<CheckedTable>& tables) {
-  const auto matched_count = static_cast<std::uint64_t>(std::count_if(
-      tables.begin(), tables.end(),
-      [](const CheckedTable& table) { return matched(table.verdict.verdict); }));
+  const auto matched_count = static_cast<std::uint64_t>(
+      std::count_if(tables.begin(), tables.end(),
+                    [](const CheckedTable& table) { return matched(table.verdict.verdict); }));
   const auto count = static_cast<std::uint64_t>(tables.size());
   if (matched_count == count) {
     return fill(texts::kCheckAllMatched, {{"tables", number_text::counted(count, texts::kTables)}});
@@ -265,7 +274,7 @@ std::string csv_text(const std::vector<CheckedTable>& tables, int line_end_bytes
     out += ';';
     if (differs) out += metres(v.deviation);
     out += ';';
-    if (v.mistake) out += csv_field(mistake_text(*v.mistake));
+    out += csv_field(mistakes_text(v.mistakes));
     out += "\r\n";
   }
   return out;
@@ -292,9 +301,9 @@ std::string roster_refusal(std::string_view roster_name, const RosterRefusal& re
       reason = texts::kRosterZeroStep;
       break;
   }
-  return fill(texts::kRosterLine, {{"file", shown(roster_name)},
-                                   {"line", std::to_string(refusal.line)},
-                                   {"reason", reason}});
+  return fill(
+      texts::kRosterLine,
+      {{"file", shown(roster_name)}, {"line", std::to_string(refusal.line)}, {"reason", reason}});
 }
 
 }  // namespace check

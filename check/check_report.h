@@ -27,6 +27,8 @@ std::string verdict_text(const TableVerdict& verdict, int line_end_bytes);
 // "совпадает, но ...", "расходится", "строк меньше на 3", "не таблица: ...".
 std::string verdict_summary(const TableVerdict& verdict, int line_end_bytes);
 std::string mistake_text(Mistake mistake);
+// The mistakes recognised, "A или B"; empty for none.
+std::string mistakes_text(const std::vector<Mistake>& mistakes);
 
 // The console's lines, one per table, the folders and tables in columns.
 std::string console_lines(const std::vector<CheckedTable>& tables, int line_end_bytes);

@@ -56,9 +56,11 @@ class VariantRows {
 
   bool take(double t, double x, double y) {
     if (rows_ >= max_rows_) return stop();
-    const double shown_t = variant_.clock == Clock::kStepCount ? static_cast<double>(rows_) * dt_ : t;
+    const double shown_t =
+        variant_.clock == Clock::kStepCount ? static_cast<double>(rows_) * dt_ : t;
     ++rows_;
-    const bool go_on = variant_.columns_swapped ? sink_.row(shown_t, y, x) : sink_.row(shown_t, x, y);
+    const bool go_on =
+        variant_.columns_swapped ? sink_.row(shown_t, y, x) : sink_.row(shown_t, x, y);
     return go_on ? true : stop();
   }
 

@@ -210,11 +210,10 @@ int run(int argc, char** argv) {
   for (const Task& task : tasks) {
     for (const trajectory::Problem& problem : trajectory::kProblems) {
       if (!check::can_tabulate(problem)) continue;
-      checked.push_back(
-          {.folder = task.folder,
-           .table = std::string(problem.file_name),
-           .verdict = check::check_file(task.path / fs::path(problem.file_name), problem,
-                                        task.a_throw, line_end_bytes)});
+      checked.push_back({.folder = task.folder,
+                         .table = std::string(problem.file_name),
+                         .verdict = check::check_file(task.path / fs::path(problem.file_name),
+                                                      problem, task.a_throw, line_end_bytes)});
     }
   }
   say(console::Stream::kOut, check::console_lines(checked, line_end_bytes));

@@ -31,8 +31,8 @@ std::size_t number_length(std::string_view text, std::size_t at) {
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
   if (starts_word(text, i, "inf") || starts_word(text, i, "nan")) {
     // A word such as "info" is no number.
-    const bool word_goes_on = i + 3 < text.size() && lower(text[i + 3]) >= 'a' &&
-                              lower(text[i + 3]) <= 'z';
+    const bool word_goes_on =
+        i + 3 < text.size() && lower(text[i + 3]) >= 'a' && lower(text[i + 3]) <= 'z';
     return word_goes_on ? 0 : i + 3 - at;
   }
   const std::size_t digits_from = i;

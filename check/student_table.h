@@ -23,12 +23,12 @@ enum class LineEnds { kLf, kCrLf, kMixed, kNone };
 struct Form {
   Encoding encoding = Encoding::kCp1251;
   LineEnds line_ends = LineEnds::kLf;
-  bool decimal_point = false;   // some number has a point for the comma
-  bool no_title = false;        // the first line is already a row
-  bool title_words = false;     // the title's words are other ones
-  bool row_words = false;       // some row's words are other ones
-  bool spaces = false;          // spaces differ, the words are the same
-  bool empty_lines = false;     // empty lines before or among the rows
+  bool decimal_point = false;  // some number has a point for the comma
+  bool no_title = false;       // the first line is already a row
+  bool title_words = false;    // the title's words are other ones
+  bool row_words = false;      // some row's words are other ones
+  bool spaces = false;         // spaces differ, the words are the same
+  bool empty_lines = false;    // empty lines before or among the rows
   bool empty_line_at_end = false;
   bool no_last_line_end = false;  // the last row has no line end
 };

@@ -105,20 +105,21 @@ class Comparison final : public RowSink {
 };
 
 // Whether the variant's table is the student's, row for row.
-bool same_table(const StudentTable& table, const trajectory::Problem& problem,
-                const Throw& a_throw, const Variant& variant) {
+bool same_table(const StudentTable& table, const trajectory::Problem& problem, const Throw& a_throw,
+                const Variant& variant) {
   Comparison comparison(table, true);
   const std::uint64_t rows = tabulate(problem, a_throw, variant, comparison, table.rows.size() + 1);
   return !comparison.first_difference() && rows == table.rows.size();
 }
 
-std::optional<Mistake> recognise(const StudentTable& table, const trajectory::Problem& problem,
-                                 const Throw& a_throw) {
+std::vector<Mistake> recognise(const StudentTable& table, const trajectory::Problem& problem,
+                               const Throw& a_throw) {
+  std::vector<Mistake> found;
   for (const KnownMistake& known : known_mistakes()) {
     if (!known.applies(problem)) continue;
-    if (same_table(table, problem, a_throw, known.variant)) return known.mistake;
+    if (same_table(table, problem, a_throw, known.variant)) found.push_back(known.mistake);
   }
-  return std::nullopt;
+  return found;
 }
 
 TableVerdict not_a_table(NotATable why, std::uint64_t line = 0) {
@@ -134,8 +135,8 @@ TableVerdict not_a_table(NotATable why, std::uint64_t line = 0) {
 bool form_differs(const Form& form, int line_end_bytes) {
   const LineEnds own = line_end_bytes == 2 ? LineEnds::kCrLf : LineEnds::kLf;
   return form.encoding != Encoding::kCp1251 || form.line_ends != own || form.decimal_point ||
-         form.no_title || form.title_words || form.row_words || form.spaces ||
-         form.empty_lines || form.empty_line_at_end || form.no_last_line_end;
+         form.no_title || form.title_words || form.row_words || form.spaces || form.empty_lines ||
+         form.empty_line_at_end || form.no_last_line_end;
 }
 
 TableVerdict check_table(const StudentTable& table, const trajectory::Problem& problem,
@@ -166,7 +167,7 @@ TableVerdict check_table(const StudentTable& table, const trajectory::Problem& p
         form_differs(table.form, line_end_bytes) ? Verdict::kMatchesForm : Verdict::kMatches;
     return verdict;
   }
-  verdict.mistake = recognise(table, problem, a_throw);
+  verdict.mistakes = recognise(table, problem, a_throw);
   return verdict;
 }
 

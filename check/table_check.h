@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "expected_table.h"
 #include "mistakes.h"
@@ -67,9 +68,10 @@ struct TableVerdict {
   NotATable why = NotATable::kBadLine;
   int error_number = 0;
   std::uint64_t size = 0;  // kTooLarge
-  // Any verdict but the first two, kNoFile and kNotATable: the mistake
-  // whose table is the student's.
-  std::optional<Mistake> mistake;
+  // Any verdict but the first two, kNoFile and kNotATable: the mistakes
+  // whose table is the student's (more than one where their tables are the
+  // same for this throw).
+  std::vector<Mistake> mistakes;
 };
 
 // Whether the verdict is a match by value.

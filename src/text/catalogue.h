@@ -707,7 +707,8 @@ inline constexpr Text kCheckNoFolder =
     "Ошибка: не указана папка или список --roster. Справка: {program} --help\n";
 
 // The roster.
-inline constexpr Text kRosterLine = "Ошибка: список {file}, строка {line}: {reason}; строка пропущена.\n";
+inline constexpr Text kRosterLine =
+    "Ошибка: список {file}, строка {line}: {reason}; строка пропущена.\n";
 inline constexpr Text kRosterFields =
     "нужны папка и шесть чисел (масса, скорость, угол, k1, k2, dt) через точку с запятой";
 inline constexpr Text kRosterNotANumber = "{field} - не число";
@@ -759,7 +760,8 @@ inline constexpr Text kNotTableSocket = "это сокет, а не файл";
 inline constexpr Text kNotTableSpecial = "это не обычный файл";
 inline constexpr Text kNotTableTooLarge = "файл больше {limit} МиБ ({size} байт)";
 inline constexpr Text kNotTableUnreadable = "не удалось прочитать файл: {reason}";
-inline constexpr Text kNotTableBinary = "не текст: в строке {line} байты, которых в тексте не бывает";
+inline constexpr Text kNotTableBinary =
+    "не текст: в строке {line} байты, которых в тексте не бывает";
 inline constexpr Text kNotTableEmpty = "пустой файл";
 inline constexpr Text kNotTableLine = "строка {line} - не заголовок и не строка из трёх чисел";
 
@@ -790,6 +792,8 @@ inline constexpr Text kMistakeCoefficientsSwapped =
 inline constexpr Text kMistakeKForKPerMass =
     "k вместо k/m: коэффициент сопротивления не разделён на массу";
 inline constexpr Text kMistakeColumnsSwapped = "перепутаны x и y";
+// Mistakes whose tables are the same for this throw: either may be it.
+inline constexpr Text kMistakeOr = " или ";
 
 // The end of the report.
 inline constexpr Text kCheckAllMatched = "Все таблицы совпали: {tables}.\n";
@@ -800,6 +804,5 @@ inline constexpr Text kCheckCsvWritten = "Итог записан в файл {f
 
 // The CSV's header.
 inline constexpr Text kCheckCsvHeader = "папка;таблица;итог;строка;отклонение, м;ошибка";
-
 
 }  // namespace texts
