@@ -19,12 +19,14 @@
 #include "console.h"
 #include "flight_text.h"
 #include "number_input.h"
+#include "number_text.h"
 #include "platform.h"
 #include "report.h"
 #include "roster.h"
 #include "table_check.h"
 #include "table_curve.h"
 #include "template_fill.h"
+#include "throw_from_tables.h"
 #include "trajectory_problems.h"
 
 namespace {
@@ -172,6 +174,31 @@ bool roster_tasks(const fs::path& roster_path, std::vector<Task>& tasks, bool& s
   return true;
 }
 
+// The throw from the folder's own tables, said on the console; none, said
+// why, where they do not tell it.
+std::optional<check::Throw> recovered_throw(const std::string& dir) {
+  const check::TablesThrow recovered = check::throw_from_tables(platform::path_from_utf8(dir));
+  if (!recovered.a_throw) {
+    say(console::Stream::kErr,
+        fill(texts::kCheckCannotRecover, {{"dir", plot::shown_name(dir)},
+                                          {"table", trajectory::kProblems.front().file_name},
+                                          {"program", kProgram}}));
+    return std::nullopt;
+  }
+  const check::Throw& t = *recovered.a_throw;
+  const auto told = [](bool is_told, double value) {
+    return is_told ? number_text::as_typed(value) : std::string(texts::kCheckNotTold);
+  };
+  say(console::Stream::kOut,
+      fill(texts::kCheckRecovered, {{"dir", plot::shown_name(dir)},
+                                    {"speed", number_text::as_typed(t.speed)},
+                                    {"angle", number_text::as_typed(t.degrees)},
+                                    {"dt", number_text::as_typed(t.dt)},
+                                    {"k1", told(recovered.k_linear_told, t.k_linear)},
+                                    {"k2", told(recovered.k_quadratic_told, t.k_quadratic)}}));
+  return t;
+}
+
 int run(int argc, char** argv) {
   const command_line::Arguments arguments(argc, argv);
   const check::CheckOptions options = check::parse_options(arguments.argc(), arguments.argv());
@@ -194,11 +221,8 @@ int run(int argc, char** argv) {
       return kWrongArguments;
     }
   } else {
-    if (options.numbers.empty()) {
-      say(console::Stream::kErr, fill(texts::kCheckNeedsNumbers, {{"program", kProgram}}));
-      return kWrongArguments;
-    }
-    const std::optional<check::Throw> a_throw = throw_of(options.numbers);
+    const std::optional<check::Throw> a_throw =
+        options.numbers.empty() ? recovered_throw(options.dir) : throw_of(options.numbers);
     if (!a_throw) return kWrongArguments;
     tasks.push_back({.folder = options.dir,
                      .path = platform::path_from_utf8(options.dir),

@@ -171,49 +171,62 @@ TableVerdict check_table(const StudentTable& table, const trajectory::Problem& p
   return verdict;
 }
 
-TableVerdict check_file(const std::filesystem::path& file, const trajectory::Problem& problem,
-                        const Throw& a_throw, int line_end_bytes) {
+LoadedTable load_table(const std::filesystem::path& file, const trajectory::Problem& problem) {
+  LoadedTable loaded;
   std::string bytes;
   const platform::ReadResult read = platform::read_regular_file(file, kMaxStudentFileBytes, bytes);
   switch (read.kind) {
     case platform::ReadKind::kRead:
       break;
-    case platform::ReadKind::kMissing: {
-      TableVerdict verdict;
-      verdict.verdict = Verdict::kNoFile;
-      return verdict;
-    }
+    case platform::ReadKind::kMissing:
+      loaded.refusal.verdict = Verdict::kNoFile;
+      return loaded;
     case platform::ReadKind::kFolder:
-      return not_a_table(NotATable::kFolder);
+      loaded.refusal = not_a_table(NotATable::kFolder);
+      return loaded;
     case platform::ReadKind::kPipe:
-      return not_a_table(NotATable::kPipe);
+      loaded.refusal = not_a_table(NotATable::kPipe);
+      return loaded;
     case platform::ReadKind::kDevice:
-      return not_a_table(NotATable::kDevice);
+      loaded.refusal = not_a_table(NotATable::kDevice);
+      return loaded;
     case platform::ReadKind::kSocket:
-      return not_a_table(NotATable::kSocket);
+      loaded.refusal = not_a_table(NotATable::kSocket);
+      return loaded;
     case platform::ReadKind::kNotRegular:
-      return not_a_table(NotATable::kNotRegular);
-    case platform::ReadKind::kTooLarge: {
-      TableVerdict verdict = not_a_table(NotATable::kTooLarge);
-      verdict.size = read.size;
-      return verdict;
-    }
-    case platform::ReadKind::kFailed: {
-      TableVerdict verdict = not_a_table(NotATable::kUnreadable);
-      verdict.error_number = read.error_number;
-      return verdict;
-    }
+      loaded.refusal = not_a_table(NotATable::kNotRegular);
+      return loaded;
+    case platform::ReadKind::kTooLarge:
+      loaded.refusal = not_a_table(NotATable::kTooLarge);
+      loaded.refusal.size = read.size;
+      return loaded;
+    case platform::ReadKind::kFailed:
+      loaded.refusal = not_a_table(NotATable::kUnreadable);
+      loaded.refusal.error_number = read.error_number;
+      return loaded;
   }
   FileText text = decode_text(bytes);
   std::string().swap(bytes);
-  if (text.binary) return not_a_table(NotATable::kBinary, text.bad_line);
+  if (text.binary) {
+    loaded.refusal = not_a_table(NotATable::kBinary, text.bad_line);
+    return loaded;
+  }
   ReadTable read_table = read_student_table(std::move(text), problem.title);
   if (!read_table.table) {
-    return read_table.not_rows.why == NotRows::Why::kNoRows
-               ? not_a_table(NotATable::kNoRows)
-               : not_a_table(NotATable::kBadLine, read_table.not_rows.line);
+    loaded.refusal = read_table.not_rows.why == NotRows::Why::kNoRows
+                         ? not_a_table(NotATable::kNoRows)
+                         : not_a_table(NotATable::kBadLine, read_table.not_rows.line);
+    return loaded;
   }
-  return check_table(*read_table.table, problem, a_throw, line_end_bytes);
+  loaded.table = std::move(read_table.table);
+  return loaded;
+}
+
+TableVerdict check_file(const std::filesystem::path& file, const trajectory::Problem& problem,
+                        const Throw& a_throw, int line_end_bytes) {
+  const LoadedTable loaded = load_table(file, problem);
+  if (!loaded.table) return loaded.refusal;
+  return check_table(*loaded.table, problem, a_throw, line_end_bytes);
 }
 
 }  // namespace check

@@ -88,6 +88,14 @@ bool form_differs(const Form& form, int line_end_bytes);
 TableVerdict check_table(const StudentTable& table, const trajectory::Problem& problem,
                          const Throw& a_throw, int line_end_bytes);
 
+// A table file read and decoded, or the verdict that it is none (kNoFile,
+// kNotATable).
+struct LoadedTable {
+  std::optional<StudentTable> table;
+  TableVerdict refusal;
+};
+LoadedTable load_table(const std::filesystem::path& file, const trajectory::Problem& problem);
+
 // The same from the file: read (refused unless a regular file of at most
 // kMaxStudentFileBytes), decoded, then held against the right table.
 TableVerdict check_file(const std::filesystem::path& file, const trajectory::Problem& problem,

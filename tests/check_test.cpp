@@ -426,4 +426,29 @@ TEST_F(CheckTest, RosterAsSpreadsheetsSaveIt) {
   }
 }
 
+// A folder without its numbers: the throw is recovered from the tables
+// and said; the tables of that throw match.  Without the drag-free table
+// it cannot be told, and nothing is checked.
+TEST_F(CheckTest, ThrowRecoveredFromTheTablesWithoutNumbers) {
+  baseline(root_ / "b", "2 30 60 0,2 0,02 0,05");
+  Outcome r = run("b");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Бросок восстановлен по таблицам папки b: скорость 30 м/с, угол 60°, dt = 0,05 с, "
+            "k1/m = 0,1 1/с, k2/m = 0,01 1/м (масса принята за 1 кг, k - за k/m).\n"
+            "b  problem1.txt  совпадает\n"
+            "b  problem2.txt  совпадает\n"
+            "b  problem3.txt  совпадает\n"
+            "b  problem4.txt  совпадает\n"
+            "Все таблицы совпали: 4 таблицы.\n");
+  fs::remove(root_ / "b" / "problem1.txt");
+  r = run("b");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "Ошибка: по таблицам папки b бросок не восстановить: скорость, угол и шаг берутся из "
+            "таблицы problem1.txt, а её нет или в ней меньше двух строк. Укажите после папки шесть "
+            "чисел. Справка: trajectory-check --help\n");
+}
+
 }  // namespace

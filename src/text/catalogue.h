@@ -706,6 +706,16 @@ inline constexpr Text kCheckRosterAndNumbers =
 inline constexpr Text kCheckNoFolder =
     "Ошибка: не указана папка или список --roster. Справка: {program} --help\n";
 
+// A folder checked without its numbers: the throw from its own tables.
+inline constexpr Text kCheckRecovered =
+    "Бросок восстановлен по таблицам папки {dir}: скорость {speed} м/с, угол {angle}°, "
+    "dt = {dt} с, k1/m = {k1} 1/с, k2/m = {k2} 1/м (масса принята за 1 кг, k - за k/m).\n";
+inline constexpr Text kCheckNotTold = "0 (не восстановлен)";
+inline constexpr Text kCheckCannotRecover =
+    "Ошибка: по таблицам папки {dir} бросок не восстановить: скорость, угол и шаг берутся из "
+    "таблицы {table}, а её нет или в ней меньше двух строк. Укажите после папки шесть чисел. "
+    "Справка: {program} --help\n";
+
 // The roster.
 inline constexpr Text kRosterLine =
     "Ошибка: список {file}, строка {line}: {reason}; строка пропущена.\n";
