@@ -33,6 +33,7 @@ cpack --preset release >/dev/null
 
 deb=$(ls build/release/packages/*.deb)
 contains "$(dpkg-deb -c "$deb")" ' ./usr/bin/trajectory$' ' ./usr/bin/trajectory-plot$' \
+  ' ./usr/bin/trajectory-check$' ' ./usr/share/doc/trajectory/docs/checking.md$' \
   ' ./usr/share/doc/trajectory/README.md$' ' ./usr/share/doc/trajectory/LICENSE$' \
   ' ./usr/share/doc/trajectory/docs/usage.md$'
 contains "$(dpkg-deb -f "$deb" Depends)" 'libc6' 'libstdc++6'
@@ -54,9 +55,12 @@ for name in "${tables[@]}"; do
 done
 (cd "$work/run" && "$work/root/usr/bin/trajectory-plot" >/dev/null) ||
   fail "the packaged trajectory-plot did not draw the tables"
+(cd "$work/run" && "$work/root/usr/bin/trajectory-check" . 1 20 45 0,1 0,01 0,1 >/dev/null) ||
+  fail "the packaged trajectory-check did not find the example's tables right"
 
 tgz=$(ls build/release/packages/*.tar.gz)
-contains "$(tar tzf "$tgz")" '/bin/trajectory$' '/bin/trajectory-plot$' '/README.md$' \
+contains "$(tar tzf "$tgz")" '/bin/trajectory$' '/bin/trajectory-plot$' '/bin/trajectory-check$' \
+  '/README.md$' \
   '/LICENSE$'
 echo "$(basename "$tgz"): $(tar tzf "$tgz" | grep -c -v '/$') files"
 
@@ -69,6 +73,7 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   listing=$(PYTHONIOENCODING=utf-8 python3 -c \
     'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$zip")
   contains "$listing" '^[^/]*/trajectory\.exe$' '^[^/]*/trajectory-plot\.exe$' \
+    '^[^/]*/trajectory-check\.exe$' \
     '^[^/]*/README\.md$' '^[^/]*/LICENSE$' '^[^/]*/ПРОЧТИ\.txt$' '^[^/]*/trajectories\.png$'
   # The students' readme as Notepad shows it on any Windows: UTF-8 with a
   # byte-order mark, CR LF line ends, its name flagged as UTF-8 in the zip.
@@ -96,6 +101,17 @@ PYTHON
   done <<<"$readme_problems"
   echo "$(basename "$zip"):"
   sed 's/^/  /' <<<"$listing"
+  # The packaged check under Wine: its help, whole, on a console of CP1251.
+  if command -v wine >/dev/null; then
+    mkdir "$work/zip"
+    python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" \
+      "$work/zip"
+    check_exe=$(find "$work/zip" -name trajectory-check.exe | head -1)
+    help=$(WINEPREFIX=$PWD/build/windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+      wine "$check_exe" --help 2>/dev/null | tr -d '\r' | iconv -f CP1251 -t UTF-8 || true)
+    grep -q '^Код завершения: 0 - все таблицы совпали' <<<"$help" ||
+      fail "the packaged trajectory-check.exe did not show its help under Wine"
+  fi
 fi
 
 [ "$failed" -eq 0 ] && echo "packages: checked"
