@@ -1,5 +1,6 @@
 #include "check_options.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -59,9 +60,9 @@ CheckOptions parse_options(int argc, const char* const* argv) {
   options.dir = plain.front();
   plain.erase(plain.begin());
   if (!plain.empty() && plain.size() != 6) return refuse(Refusal::kNumbers);
-  for (const std::string& number : plain) {
-    if (!input::parse_number(number)) return refuse(Refusal::kNotANumber, number);
-  }
+  const auto not_a_number = std::ranges::find_if(
+      plain, [](const std::string& number) { return !input::parse_number(number); });
+  if (not_a_number != plain.end()) return refuse(Refusal::kNotANumber, *not_a_number);
   options.numbers = std::move(plain);
   return options;
 }

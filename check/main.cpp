@@ -2,6 +2,7 @@
 // the right ones, by value, one folder or a class, and says for each table
 // whether it matches, how it differs and, where it can tell, which mistake
 // made it; a spreadsheet of the same when asked.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <exception>
@@ -122,8 +123,8 @@ std::optional<check::Throw> throw_of(const std::vector<std::string>& numbers) {
 }
 
 // The roster's students as tasks, their folders from the roster's own
-// folder; false, said why, where the roster cannot be read at all.
-bool roster_tasks(const fs::path& roster_path, std::vector<Task>& tasks, bool& skipped) {
+// folder; none, said why, where the roster cannot be read at all.
+std::optional<std::vector<Task>> roster_tasks(const fs::path& roster_path, bool& skipped) {
   std::string bytes;
   const platform::ReadResult read =
       platform::read_regular_file(roster_path, kMaxRosterBytes, bytes);
@@ -134,28 +135,28 @@ bool roster_tasks(const fs::path& roster_path, std::vector<Task>& tasks, bool& s
       case platform::ReadKind::kMissing:
         say(console::Stream::kErr,
             report::file_error(texts::kCannotOpen, name_text(roster_path), ENOENT));
-        return false;
+        return std::nullopt;
       case platform::ReadKind::kFailed:
         say(console::Stream::kErr,
             report::file_error(texts::kCannotRead, name_text(roster_path), read.error_number));
-        return false;
+        return std::nullopt;
       case platform::ReadKind::kFolder:
         say(console::Stream::kErr,
             report::file_error(texts::kCannotRead, name_text(roster_path), EISDIR));
-        return false;
+        return std::nullopt;
       case platform::ReadKind::kTooLarge:
         say(console::Stream::kErr,
             report::file_error(texts::kCannotRead, name_text(roster_path), EFBIG));
-        return false;
+        return std::nullopt;
       default:
         say(console::Stream::kErr, fill(texts::kRosterBinary, {{"file", name_text(roster_path)}}));
-        return false;
+        return std::nullopt;
     }
   }
   const check::Roster roster = check::read_roster(bytes);
   if (roster.binary) {
     say(console::Stream::kErr, fill(texts::kRosterBinary, {{"file", name_text(roster_path)}}));
-    return false;
+    return std::nullopt;
   }
   for (const check::RosterRefusal& refusal : roster.refusals) {
     say(console::Stream::kErr, check::roster_refusal(name_text(roster_path), refusal));
@@ -163,15 +164,16 @@ bool roster_tasks(const fs::path& roster_path, std::vector<Task>& tasks, bool& s
   }
   if (roster.students.empty()) {
     say(console::Stream::kErr, fill(texts::kRosterEmpty, {{"file", name_text(roster_path)}}));
-    return false;
+    return std::nullopt;
   }
   const fs::path base = roster_path.parent_path();
-  for (const check::Student& student : roster.students) {
-    tasks.push_back({.folder = student.folder,
-                     .path = base / platform::path_from_utf8(student.folder),
-                     .a_throw = student.a_throw});
-  }
-  return true;
+  std::vector<Task> tasks(roster.students.size());
+  std::ranges::transform(roster.students, tasks.begin(), [&base](const check::Student& student) {
+    return Task{.folder = student.folder,
+                .path = base / platform::path_from_utf8(student.folder),
+                .a_throw = student.a_throw};
+  });
+  return tasks;
 }
 
 // The throw from the folder's own tables, said on the console; none, said
@@ -217,9 +219,10 @@ int run(int argc, char** argv) {
   std::vector<Task> tasks;
   bool skipped = false;
   if (options.roster) {
-    if (!roster_tasks(platform::path_from_utf8(*options.roster), tasks, skipped)) {
-      return kWrongArguments;
-    }
+    std::optional<std::vector<Task>> students =
+        roster_tasks(platform::path_from_utf8(*options.roster), skipped);
+    if (!students) return kWrongArguments;
+    tasks = std::move(*students);
   } else {
     const std::optional<check::Throw> a_throw =
         options.numbers.empty() ? recovered_throw(options.dir) : throw_of(options.numbers);

@@ -32,9 +32,9 @@ enum class Mistake {
 };
 
 struct KnownMistake {
-  Mistake mistake;
+  Mistake mistake = Mistake::kDegrees;
   Variant variant;
-  bool (*applies)(const trajectory::Problem& problem);
+  bool (*applies)(const trajectory::Problem& problem) = nullptr;
 };
 
 // Every known mistake, in the order they are tried.

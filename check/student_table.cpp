@@ -1,5 +1,6 @@
 #include "student_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -69,12 +70,7 @@ Words compare_words(std::string_view written, std::string_view expected) {
   return without_spaces(written) == without_spaces(expected) ? Words::kSpaces : Words::kOther;
 }
 
-bool blank(std::string_view line) {
-  for (const char c : line) {
-    if (!space(c)) return false;
-  }
-  return true;
-}
+bool blank(std::string_view line) { return std::ranges::all_of(line, space); }
 
 }  // namespace
 
@@ -92,9 +88,7 @@ std::optional<double> student_number(std::string_view text) {
                     : std::numeric_limits<double>::infinity();
   }
   if (starts_word(plain, start, "nan")) return std::numeric_limits<double>::quiet_NaN();
-  for (char& c : plain) {
-    if (c == ',') c = '.';
-  }
+  std::ranges::replace(plain, ',', '.');
   double value = 0;
   const char* const first = plain.data() + start;
   const char* const last = plain.data() + plain.size();
@@ -152,6 +146,26 @@ ReadTable read_student_table(FileText text, std::string_view title) {
   // The words of a row as the program writes them.
   const std::string_view expected_words[4] = {table::kRowStartText, table::kRowMiddleText,
                                               table::kRowSeparator, ")"};
+  // A first line of three numbers is still the title when the line after
+  // it is a row of other words ("Задача 1, v = 20 м/с, угол 45").
+  const bool title_with_numbers = [&] {
+    std::string_view first, second;
+    for (std::size_t at = 0; at < all.size() && second.empty();) {
+      std::size_t end = all.find('\n', at);
+      if (end == std::string_view::npos) end = all.size();
+      const std::string_view line = all.substr(at, end - at);
+      at = end + 1;
+      if (blank(line)) continue;
+      (first.empty() ? first : second) = line;
+    }
+    const std::optional<LineNumbers> a = line_numbers(first);
+    const std::optional<LineNumbers> b = line_numbers(second);
+    if (!a || !b) return false;
+    for (int k = 0; k < 4; ++k) {
+      if (without_spaces(a->words[k]) != without_spaces(b->words[k])) return true;
+    }
+    return false;
+  }();
   std::uint64_t lf_ends = 0, crlf_ends = 0;
   std::uint64_t line_number = 0;
   bool title_seen = false;
@@ -179,7 +193,8 @@ ReadTable read_student_table(FileText text, std::string_view title) {
       empty_pending = true;
       continue;
     }
-    const std::optional<LineNumbers> numbers = line_numbers(line);
+    std::optional<LineNumbers> numbers = line_numbers(line);
+    if (title_with_numbers && !title_seen && table.rows.empty()) numbers.reset();
     if (!numbers) {
       if (title_seen || !table.rows.empty()) {
         result.not_rows = {.why = NotRows::Why::kBadLine, .line = line_number};

@@ -357,6 +357,17 @@ TEST_F(CheckTest, HostileFilesRefusedWithReasonWithoutWaiting) {
             "Совпали не все таблицы: 0 из 4.\n");
 }
 
+// A student's own title may hold three numbers of its own: it is still
+// the title where the rows after it have other words.
+TEST_F(CheckTest, TitleWithNumbersIsStillTheTitle) {
+  baseline(root_ / "t", "1 20 45 0,1 0,01 0,1");
+  std::string table = read_file(root_ / "t" / "problem1.txt");
+  table = "Задача 1: v = 20 м/с, угол 45\n" + table.substr(table.find('\n') + 1);
+  std::ofstream(root_ / "t" / "problem1.txt", std::ios::binary) << table;
+  const Outcome r = run("t 1 20 45 0,1 0,01 0,1");
+  EXPECT_EQ(lines_of(r.out).at(0), "t  problem1.txt  совпадает, но другие слова заголовка");
+}
+
 // The command line: refusals before anything is read, with the status the
 // help lists; the help names the statuses.
 TEST_F(CheckTest, CommandLineRefusalsAndHelp) {

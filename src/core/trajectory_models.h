@@ -185,10 +185,13 @@ class Verlet {
   // before the launch (a table whose first step was made otherwise, to be
   // recognised as such).
   Verlet(F force, double speed, double angle, double step, Position before)
-      : Verlet(force, speed, angle, step) {
-    x_prev_ = before.x;
-    y_prev_ = before.y;
-  }
+      : force_(force),
+        dt_(step),
+        vx_(std::cos(angle) * speed),
+        vy_(std::sin(angle) * speed),
+        v_(speed),
+        x_prev_(before.x),
+        y_prev_(before.y) {}
 
   [[nodiscard]] double dt() const { return dt_; }
   [[nodiscard]] double speed() const { return v_; }
