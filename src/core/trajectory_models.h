@@ -142,7 +142,7 @@ concept Force = requires(const F& force, Position r, Velocity v, double t) {
 // Drag force -k*v, and gravity (g unless another is given).
 struct LinearDrag {
   static constexpr bool kReadsSpeed = false;
-  double k_per_mass;  // k/m, the same double in every step
+  double k_per_mass = 0;  // k/m, the same double in every step
   double gravity = g;
 
   [[nodiscard]] Acceleration acceleration(Position /*r*/, Velocity v, double /*t*/) const {
@@ -153,7 +153,7 @@ struct LinearDrag {
 // Drag force -k*|v|*v, and gravity (g unless another is given).
 struct QuadraticDrag {
   static constexpr bool kReadsSpeed = true;
-  double k_per_mass;
+  double k_per_mass = 0;
   double gravity = g;
 
   [[nodiscard]] Acceleration acceleration(Position /*r*/, Velocity v, double /*t*/) const {
