@@ -1,6 +1,7 @@
 #include "student_table.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -76,30 +77,43 @@ bool blank(std::string_view line) { return std::ranges::all_of(line, space); }
 
 std::optional<double> student_number(std::string_view text) {
   if (text.empty() || number_length(text, 0) != text.size()) return std::nullopt;
-  std::string plain(text);
   std::size_t start = 0;
   bool negative = false;
-  if (plain[0] == '+' || plain[0] == '-') {
-    negative = plain[0] == '-';
+  if (text[0] == '+' || text[0] == '-') {
+    negative = text[0] == '-';
     start = 1;
   }
-  if (starts_word(plain, start, "inf")) {
+  if (starts_word(text, start, "inf")) {
     return negative ? -std::numeric_limits<double>::infinity()
                     : std::numeric_limits<double>::infinity();
   }
-  if (starts_word(plain, start, "nan")) return std::numeric_limits<double>::quiet_NaN();
-  std::ranges::replace(plain, ',', '.');
+  if (starts_word(text, start, "nan")) return std::numeric_limits<double>::quiet_NaN();
+  // from_chars reads a point: the comma swapped, in a buffer of the
+  // stack for the numbers of every row.
+  std::array<char, 64> buffer{};
+  std::string long_text;
+  const std::string_view digits = text.substr(start);
+  char* first = buffer.data();
+  if (digits.size() > buffer.size()) {
+    long_text.assign(digits);
+    first = long_text.data();
+  } else {
+    std::copy(digits.begin(), digits.end(), first);
+  }
+  char* const last = first + digits.size();
+  std::replace(first, last, ',', '.');
   double value = 0;
-  const char* const first = plain.data() + start;
-  const char* const last = plain.data() + plain.size();
   const auto [end, error] = std::from_chars(first, last, value);
   if (end != last) return std::nullopt;
   if (error == std::errc::result_out_of_range) {
     // Past the range of the doubles: as strtod reads it.
-    value = plain.find_first_of("eE") != std::string::npos &&
-                    plain.find("e-") == std::string::npos && plain.find("E-") == std::string::npos
-                ? std::numeric_limits<double>::infinity()
-                : 0.0;
+    const std::string_view read(first, digits.size());
+    const std::size_t e = read.find_first_of("eE");
+    const bool overflow =
+        e != std::string_view::npos
+            ? e + 1 < read.size() && read[e + 1] != '-'
+            : read.substr(0, read.find('.')).find_first_not_of('0') != std::string_view::npos;
+    value = overflow ? std::numeric_limits<double>::infinity() : 0.0;
   } else if (error != std::errc()) {
     return std::nullopt;
   }

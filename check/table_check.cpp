@@ -17,8 +17,21 @@ namespace {
 // limit holds.
 constexpr std::uint64_t kMostRows = table::kMaxFileBytes / table::kMinRowLength;
 
-// A number as the program writes it, read back.
+// A number as the program writes it, read back: the five decimals
+// write_fixed5 rounds to, D / 10^5 correctly rounded, as a reader of the
+// text gets it.  Where the rounding is not decided by one product (an exact
+// tie, a value too large), from the text itself.
 double printed(double value) {
+  const double scaled = std::fabs(value) * 100000.0;
+  if (scaled < 4503599627370496.0) {  // 2^52, and not a NaN
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (fraction != 0.5) {
+      const double units = fraction > 0.5 ? whole + 1 : whole;
+      const double shown = units / 100000.0;
+      return std::signbit(value) ? -shown : shown;
+    }
+  }
   char text[decimal::kMaxFixed5Length];
   char* const end = decimal::write_fixed5(text, value);
   return student_number(std::string_view(text, static_cast<std::size_t>(end - text)))
