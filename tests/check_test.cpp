@@ -390,7 +390,7 @@ TEST_F(CheckTest, CommandLineRefusalsAndHelp) {
        "Ошибка: после «--roster» нужно имя файла. Справка: trajectory-check --help\n"},
       {"", 3, "Ошибка: не указана папка или список --roster. Справка: trajectory-check --help\n"},
       {"--roster nothing.csv", 3,
-       "Ошибка: не удалось открыть файл nothing.csv: нет такого файла или папки\n"},
+       "Ошибка: не удалось открыть файл nothing.csv: нет такого файла или папки.\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.args);
