@@ -27,6 +27,7 @@
 #include "side_by_side.h"
 #include "table_file.h"
 #include "template_fill.h"
+#include "throw_questions.h"
 #include "trajectory_problems.h"
 #include "workers.h"
 
@@ -56,38 +57,12 @@ struct Question {
 };
 
 constexpr Question kQuestions[] = {
-    {{.prompt = texts::kAskMass,
-      .about = texts::kAboutMass,
-      .units = texts::kMassUnits,
-      .example = texts::kMassExample,
-      .why_zero = texts::kZeroMass},
-     &Inputs::mass},
-    {{.prompt = texts::kAskSpeed,
-      .about = texts::kAboutSpeed,
-      .units = texts::kSpeedUnits,
-      .example = texts::kSpeedExample},
-     &Inputs::speed},
-    {{.prompt = texts::kAskAngle,
-      .about = texts::kAboutAngle,
-      .units = texts::kAngleUnits,
-      .example = texts::kAngleExample},
-     &Inputs::angle},
-    {{.prompt = texts::kAskLinear,
-      .about = texts::kAboutLinear,
-      .units = texts::kLinearUnits,
-      .example = texts::kLinearExample},
-     &Inputs::kLinear},
-    {{.prompt = texts::kAskQuadratic,
-      .about = texts::kAboutQuadratic,
-      .units = texts::kQuadraticUnits,
-      .example = texts::kQuadraticExample},
-     &Inputs::kQuadratic},
-    {{.prompt = texts::kAskStep,
-      .about = texts::kAboutStep,
-      .units = texts::kStepUnits,
-      .example = texts::kStepExample,
-      .why_zero = texts::kZeroStep},
-     &Inputs::dt},
+    {throw_questions::kMass, &Inputs::mass},
+    {throw_questions::kSpeed, &Inputs::speed},
+    {throw_questions::kAngle, &Inputs::angle},
+    {throw_questions::kLinear, &Inputs::kLinear},
+    {throw_questions::kQuadratic, &Inputs::kQuadratic},
+    {throw_questions::kStep, &Inputs::dt},
 };
 
 std::vector<dialogue::Question> asked_questions() {

@@ -231,6 +231,21 @@ expect_status 3 "a wrong unit as an argument"
 expect_warnings 'Ошибка (угол броска): «км/ч» — не число. Введите число, например 12,5 или 12.5, можно с единицей измерения: 45°.
 ' "a wrong unit as an argument"
 
+# The best angle of the readme's tennis ball, its picture and CSV: the
+# same lines as on Linux, in CP1251 with CR LF.
+rm -rf "$root/work" && mkdir -p "$root/work"
+(cd "$root/work" && "$emulator" "$(dirname "$program")/trajectory-angles.exe" --csv углы.csv \
+  0,057 30 0,0255 0,001163 0,001 </dev/null >"$root/out" 2>"$root/err")
+status=$?
+expect_status 0 "trajectory-angles"
+if iconv -f CP1251 -t UTF-8 "$root/out" | tr -d '\r' |
+  grep -q '^Задача 3: наибольшая дальность .* при угле 33,33°$' &&
+  [ -s "$root/work/angles.svg" ] && [ -s "$root/work/углы.csv" ]; then
+  passed=$((passed + 1))
+else
+  fail "trajectory-angles: no best angle of 33,33° for the tennis ball, or no picture or CSV"
+fi
+
 # The input ends early: status 1, no file.
 run $'1 20 45\n'
 expect_status 1 "early end"
@@ -271,7 +286,8 @@ if [ -n "$holder" ]; then
 fi
 
 # Help the Windows way.
-for exe in "$program" "$(dirname "$program")/trajectory-plot.exe"; do
+for exe in "$program" "$(dirname "$program")/trajectory-plot.exe" \
+  "$(dirname "$program")/trajectory-angles.exe"; do
   (cd "$root" && "$emulator" "$exe" /? >"$root/out" 2>"$root/err")
   status=$?
   expect_status 0 "$(basename "$exe") /?"

@@ -34,6 +34,7 @@ cpack --preset release >/dev/null
 deb=$(ls build/release/packages/*.deb)
 contains "$(dpkg-deb -c "$deb")" ' ./usr/bin/trajectory$' ' ./usr/bin/trajectory-plot$' \
   ' ./usr/bin/trajectory-check$' ' ./usr/share/doc/trajectory/docs/checking.md$' \
+  ' ./usr/bin/trajectory-angles$' \
   ' ./usr/share/doc/trajectory/README.md$' ' ./usr/share/doc/trajectory/LICENSE$' \
   ' ./usr/share/doc/trajectory/docs/usage.md$'
 contains "$(dpkg-deb -f "$deb" Depends)" 'libc6' 'libstdc++6'
@@ -60,6 +61,13 @@ done
 
 tgz=$(ls build/release/packages/*.tar.gz)
 contains "$(tar tzf "$tgz")" '/bin/trajectory$' '/bin/trajectory-plot$' '/bin/trajectory-check$' \
+# The best angle of the readme's tennis ball: 33,33° with the linear drag.
+(cd "$work/run" && "$work/root/usr/bin/trajectory-angles" 0,057 30 0,0255 0,001163 0,001 |
+  grep -q '^Задача 3: наибольшая дальность .* при угле 33,33°$') ||
+  fail "the packaged trajectory-angles did not find the tennis ball's best angle"
+
+tgz=$(ls build/release/packages/*.tar.gz)
+contains "$(tar tzf "$tgz")" '/bin/trajectory$' '/bin/trajectory-plot$' '/bin/trajectory-angles$' \
   '/README.md$' \
   '/LICENSE$'
 echo "$(basename "$tgz"): $(tar tzf "$tgz" | grep -c -v '/$') files"
@@ -74,6 +82,7 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
     'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$zip")
   contains "$listing" '^[^/]*/trajectory\.exe$' '^[^/]*/trajectory-plot\.exe$' \
     '^[^/]*/trajectory-check\.exe$' \
+    '^[^/]*/trajectory-angles\.exe$' \
     '^[^/]*/README\.md$' '^[^/]*/LICENSE$' '^[^/]*/ПРОЧТИ\.txt$' '^[^/]*/trajectories\.png$'
   # The students' readme as Notepad shows it on any Windows: UTF-8 with a
   # byte-order mark, CR LF line ends, its name flagged as UTF-8 in the zip.

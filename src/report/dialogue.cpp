@@ -34,6 +34,10 @@ Verdict judge(const Question& question, input::TokenReader::Status status, std::
   if (!question.why_zero.empty() && *value == 0) {
     return {.value = std::nullopt, .refusal = std::string(question.why_zero)};
   }
+  if (question.positive && (question.may_be_zero ? *value < 0 : !(*value > 0))) {
+    return {.value = std::nullopt,
+            .refusal = report::not_positive(token, source, question.about, question.may_be_zero)};
+  }
   return {.value = value, .refusal = {}};
 }
 

@@ -23,6 +23,10 @@ struct Question {
   std::span<const std::string_view> units;  // those its answer may carry
   std::string_view example;                 // an answer with its unit, in a refusal
   std::string_view why_zero = {};           // why zero is refused; empty: it is not
+  // Whether what is not above zero (or, for may_be_zero, what is below it)
+  // is refused; the refusal names the question.
+  bool positive = false;
+  bool may_be_zero = false;
 };
 
 // A token's verdict as an answer to `question`: its value, or the refusal.

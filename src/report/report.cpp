@@ -84,6 +84,12 @@ std::string infinite_value(std::string_view token, quoting::Source source, std::
               {{"about", about}, {"token", quoting::quoted(token, source)}, {"example", example}});
 }
 
+std::string not_positive(std::string_view token, quoting::Source source, std::string_view about,
+                         bool may_be_zero) {
+  return fill(may_be_zero ? texts::kNegativeRefused : texts::kNotPositiveRefused,
+              {{"about", about}, {"token", quoting::quoted(token, source)}});
+}
+
 std::string too_many_refusals() {
   return fill(texts::kTooManyRefusals,
               {{"times", number_text::counted(trajectory::kMostRefusalsInARow, texts::kTimes)}});

@@ -37,6 +37,10 @@ std::string not_a_value(std::string_view token, quoting::Source source, std::str
 // quantity of a throw.
 std::string infinite_value(std::string_view token, quoting::Source source, std::string_view about,
                            std::string_view example);
+// A number below zero, or (unless zero may be) not above it, where the
+// question wants one above.
+std::string not_positive(std::string_view token, quoting::Source source, std::string_view about,
+                         bool may_be_zero);
 // The dialogue given up after trajectory::kMostRefusalsInARow refusals in a
 // row of input that no one types.
 std::string too_many_refusals();

@@ -265,6 +265,11 @@ inline constexpr Text kInfiniteValue =
     "Ошибка ({about}): {token} — бесконечность (больше любого числа, с которым можно считать), а "
     "не значение величины: таблицы с ним не имели бы смысла. Введите число, например 12,5 или "
     "12.5, можно с единицей измерения: {example}.\n";
+// A value the question wants above zero, or not below it.
+inline constexpr Text kNotPositiveRefused =
+    "Ошибка ({about}): {token} — нужно число больше нуля.\n";
+inline constexpr Text kNegativeRefused =
+    "Ошибка ({about}): {token} — нужно число не меньше нуля.\n";
 // The numbers on the command line.
 inline constexpr Text kTooFewNumbers =
     "Ошибка ({about}): в командной строке {given} из {needed} чисел, и этого нет. Справка: "
@@ -814,5 +819,94 @@ inline constexpr Text kCheckCsvWritten = "Итог записан в файл {f
 
 // The CSV's header.
 inline constexpr Text kCheckCsvHeader = "папка;таблица;итог;строка;отклонение, м;ошибка";
+// ---- trajectory-angles ------------------------------------------------------
+
+inline constexpr Text kAnglesHelp =
+    "Использование: trajectory-angles [--step ГРАДУСЫ] [-o ФАЙЛ] [--csv ФАЙЛ]\n"
+    "                                 [МАССА СКОРОСТЬ K1 K2 DT]\n"
+    "               trajectory-angles --help | --version\n"
+    "\n"
+    "Угол наибольшей дальности. Программа спрашивает, как trajectory, но без угла,\n"
+    "пять чисел: массу тела (кг), скорость броска (м/с), коэффициенты линейного k1\n"
+    "(кг/с) и квадратичного k2 (кг/м) сопротивления воздуха и шаг dt (с), или\n"
+    "берёт их из командной строки (тогда без вопросов и без паузы). Для углов от\n"
+    "1° до 89° (через 1° или через --step) она считает время полёта, дальность и\n"
+    "наибольшую высоту каждой модели:\n"
+    "{models}"
+    "задачи 1 и 3 по точным формулам, 2 и 4 теми же шагами метода Верле, что и\n"
+    "таблицы trajectory, и для каждой находит угол наибольшей дальности с\n"
+    "точностью 0,01° (метод Брента между соседями лучшего угла сетки). Выводит\n"
+    "строки «Задача N: наибольшая дальность X м при угле Y°» и предельные скорости\n"
+    "падения, рисует дальность и высоту в зависимости от угла с отмеченными\n"
+    "наибольшими дальностями.\n"
+    "\n"
+    "  --step ГРАДУСЫ  шаг сетки углов (по умолчанию 1)\n"
+    "  -o ФАЙЛ         рисунок в ФАЙЛ (без этого - angles.svg в текущей папке)\n"
+    "  --csv ФАЙЛ      ещё и таблица по углам для Excel и LibreOffice: UTF-8,\n"
+    "                  поля через \";\", десятичная запятая; строка на угол\n"
+    "  -h, -?, --help  эта справка (в Windows также /?)\n"
+    "  -V, --version   версия программы\n"
+    "\n"
+    "Сопротивление воздуха. Линейное F = k1·v - вязкое, для малых медленных тел\n"
+    "(пылинка, капля): по закону Стокса k1 = 3πμd, μ = 1,8·10⁻⁵ Па·с у воздуха.\n"
+    "Квадратичное F = k2·v² - для мячей и камней: k2 = ½·ρ·C_d·A, ρ = 1,2 кг/м³\n"
+    "(воздух), C_d - коэффициент лобового сопротивления, A = π·d²/4 - площадь\n"
+    "сечения. Предельная скорость падения m·g/k1 и √(m·g/k2). Мячи (источники\n"
+    "чисел - в README):\n"
+    "{balls}"
+    "\n"
+    "Коды завершения:\n"
+    "  0  всё посчитано, нарисовано и записано\n"
+    "  1  ввод закончился раньше пятого числа или отклонён {refusals} раз подряд\n"
+    "  2  рисунок или файл CSV не записан\n"
+    "  3  неверные аргументы командной строки; ничего не записано\n"
+    "  4  всё записано, но не всё сказанное дошло до консоли (вывод закрыт)\n";
+inline constexpr Text kAnglesInputEnded =
+    "Ошибка: ввод закончился раньше, чем были введены все пять чисел. Ничего не записано.\n";
+inline constexpr Text kAnglesHelpModel = "  {curve}: {name}\n";
+inline constexpr Text kBallHeading = "  {name}d, см m, г  C_d  k2, кг/м  v пред., м/с\n";
+inline constexpr Text kBallName = "мяч";
+inline constexpr Text kBallRow = "  {name}{d}{m}{cd}{k2}{vt}\n";
+inline constexpr Text kBallNames[] = {
+    "теннисный",   "футбольный (5)", "баскетбольный (7)",       "волейбольный",
+    "бейсбольный", "для гольфа",     "для настольного тенниса",
+};
+
+inline constexpr Text kCurveProblem = "Задача {n}";
+inline constexpr Text kCurveTrueFlight = "Задача {n}, истинный полёт";
+inline constexpr Text kTrueQuadraticFlight = "Квадратичное сопротивление, истинный полёт";
+inline constexpr Text kTrueLinearFlight = "Линейное сопротивление, истинный полёт";
+inline constexpr Text kAnglesThrow =
+    "Бросок: масса {mass} кг, скорость {speed} м/с, k1 = {k1} кг/с, k2 = {k2} кг/м, dt = {dt} с; "
+    "углы от 1° до 89° через {step}°.\n";
+inline constexpr Text kBestRange = "{curve}: наибольшая дальность {range} м при угле {angle}°\n";
+inline constexpr Text kNoBestRange =
+    "{curve}: дальности нет ни при одном угле: тело не вернулось на землю в пределах таблицы "
+    "(только строка старта или таблица обрезана).\n";
+inline constexpr Text kTerminalLinear =
+    "Предельная скорость падения при линейном сопротивлении m·g/k1 = {speed} м/с.\n";
+inline constexpr Text kTerminalQuadratic =
+    "Предельная скорость падения при квадратичном сопротивлении √(m·g/k2) = {speed} м/с.\n";
+inline constexpr Text kNoTerminalLinear =
+    "Предельной скорости при линейном сопротивлении нет: k1 = 0, падение не тормозится.\n";
+inline constexpr Text kNoTerminalQuadratic =
+    "Предельной скорости при квадратичном сопротивлении нет: k2 = 0, падение не тормозится.\n";
+inline constexpr Text kAnglesPictureWritten =
+    "Рисунок дальности и высоты в зависимости от угла записан в файл {file}\n";
+inline constexpr Text kAnglesCsvWritten =
+    "Таблица по углам для электронной таблицы записана в файл {file}\n";
+inline constexpr Text kBadAngleStep =
+    "Ошибка: шаг по углу {step} — нужно число от 0,01 до 88 градусов. Справка: trajectory-angles "
+    "--help\n";
+inline constexpr Text kAnglesTitle = "Дальность и наибольшая высота в зависимости от угла броска";
+inline constexpr Text kAxisAngle = "угол броска, °";
+inline constexpr Text kAxisRange = "дальность, м";
+inline constexpr Text kAxisApex = "наибольшая высота, м";
+inline constexpr Text kAnglesLegend = "{name}: наибольшая дальность {range} м при угле {angle}°";
+inline constexpr Text kAnglesLegendNone = "{name}: дальности нет ни при одном угле";
+inline constexpr Text kCsvAngle = "Угол, °";
+inline constexpr Text kCsvFlightTime = "{curve}: время полёта, с";
+inline constexpr Text kCsvRange = "{curve}: дальность, м";
+inline constexpr Text kCsvApex = "{curve}: наибольшая высота, м";
 
 }  // namespace texts
