@@ -1,5 +1,6 @@
 #include "angle_study.h"
 
+#include <algorithm>
 #include <boost/math/tools/minima.hpp>
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +24,9 @@ constexpr double kLastAngle = 89;
 
 // Whether a closed form among the problems solves the drag law.
 bool closed_form_solves(Drag drag) {
-  for (const trajectory::Problem& p : trajectory::kProblems) {
-    if (p.drag == drag && p.method == Method::kClosedForm) return true;
-  }
-  return false;
+  return std::ranges::any_of(trajectory::kProblems, [drag](const trajectory::Problem& p) {
+    return p.drag == drag && p.method == Method::kClosedForm;
+  });
 }
 
 // The drag-free flight in closed form: 2 v sin / g, its range and apex.
@@ -124,9 +124,9 @@ Study study(const Throw& thrown, double step, unsigned cores) {
   for (const Curve& curve : result.curves) {
     jobs.emplace_back([&result, &thrown, curve] {
       Column column;
-      for (const double degrees : result.angles) {
-        column.first.push_back(flight(curve, thrown, degrees));
-      }
+      column.first.resize(result.angles.size());
+      std::transform(result.angles.begin(), result.angles.end(), column.first.begin(),
+                     [&](double degrees) { return flight(curve, thrown, degrees); });
       column.second = best_of(curve, thrown, result.angles, column.first);
       return column;
     });

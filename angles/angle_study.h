@@ -28,7 +28,7 @@ struct Throw {
 // law beside a Verlet problem whose law has no closed form among the
 // problems.
 struct Curve {
-  const trajectory::Problem* problem;
+  const trajectory::Problem* problem = nullptr;
   bool true_flight = false;
 };
 

@@ -58,9 +58,7 @@ Style style_of(const Curve& curve) {
 struct Panel {
   double top, height;
   double y_max;  // the values span [0, y_max]
-  [[nodiscard]] double px(double degrees) const {
-    return kLeft + degrees / 90 * (kWidth - kLeft - kRight);
-  }
+  static double px(double degrees) { return kLeft + degrees / 90 * (kWidth - kLeft - kRight); }
   [[nodiscard]] double py(double value) const { return top + height - value / y_max * height; }
 };
 
@@ -77,8 +75,9 @@ Panel panel_of(const Study& study, double FlightFigures::*figure, double top, do
 std::string axes(const Panel& panel, std::string_view y_name) {
   std::string out;
   const double bottom = panel.top + panel.height;
-  for (double degrees = 0; degrees <= 90; degrees += 10) {
-    const double x = panel.px(degrees);
+  for (int tick = 0; tick <= 9; ++tick) {
+    const double degrees = tick * 10.0;
+    const double x = Panel::px(degrees);
     out += element("line", {{"x1", number(x)},
                             {"y1", number(panel.top)},
                             {"x2", number(x)},
@@ -149,11 +148,11 @@ std::string curve_svg(const Study& study, std::size_t c, const Panel& panel,
       continue;
     }
     if (!points.empty()) points += ' ';
-    points += number(panel.px(study.angles[i])) + "," + number(panel.py((*f).*figure));
+    points += number(Panel::px(study.angles[i])) + "," + number(panel.py((*f).*figure));
   }
   flush();
   if (const std::optional<Best>& best = study.best[c]) {
-    const double x = panel.px(best->degrees);
+    const double x = Panel::px(best->degrees);
     const double y = panel.py(best->figures.*figure);
     out += element("line", {{"x1", number(x)},
                             {"y1", number(y)},

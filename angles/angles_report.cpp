@@ -76,13 +76,14 @@ std::string terminal_speed_lines(const Throw& thrown) {
   std::string lines;
   const std::optional<double> linear =
       trajectory::linear_terminal_speed(thrown.mass, thrown.k_linear);
-  lines += linear ? fill(texts::kTerminalLinear, {{"speed", number_text::significant(*linear, 4)}})
-                  : std::string(texts::kNoTerminalLinear);
+  lines +=
+      linear ? fill(texts::kAnglesTerminalLinear, {{"speed", number_text::significant(*linear, 4)}})
+             : std::string(texts::kAnglesNoTerminalLinear);
   const std::optional<double> quadratic =
       trajectory::quadratic_terminal_speed(thrown.mass, thrown.k_quadratic);
-  lines += quadratic ? fill(texts::kTerminalQuadratic,
+  lines += quadratic ? fill(texts::kAnglesTerminalQuadratic,
                             {{"speed", number_text::significant(*quadratic, 4)}})
-                     : std::string(texts::kNoTerminalQuadratic);
+                     : std::string(texts::kAnglesNoTerminalQuadratic);
   return lines;
 }
 

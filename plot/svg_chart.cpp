@@ -29,10 +29,8 @@
 namespace plot {
 namespace {
 
-using svg::Attribute;
 using svg::decimals_for;
 using svg::element;
-using svg::escaped;
 using svg::label_number;
 using svg::nice_step;
 using svg::number;

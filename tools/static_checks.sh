@@ -20,7 +20,7 @@ listed() {
     done
 }
 mapfile -t sources < <(listed '*.cpp' '*.h')
-mapfile -t tidy_sources < <(listed 'src/*.cpp' 'plot/*.cpp' 'check/*.cpp' 'tests/*.cpp' 'fuzz/*.cpp' 'bench/*.cpp')
+mapfile -t tidy_sources < <(listed 'src/*.cpp' 'plot/*.cpp' 'check/*.cpp' 'angles/*.cpp' 'tests/*.cpp' 'fuzz/*.cpp' 'bench/*.cpp')
 
 echo "clang-format"
 clang-format --dry-run --Werror "${sources[@]}"
@@ -51,7 +51,7 @@ done
 
 # Findings in the project's own headers, wherever the checkout is.
 root_pattern=$(printf '%s' "$PWD" | sed 's/[][\.*^$+?(){}|]/\\&/g')
-header_filter="^$root_pattern/(src|plot|check|tests|fuzz|bench)/"
+header_filter="^$root_pattern/(src|plot|check|angles|tests|fuzz|bench)/"
 
 # The Windows file as the cross compiler sees it.  clang 14 does not find
 # this MinGW's C++ library by itself (its folder is named like 12-posix), so
@@ -99,5 +99,5 @@ fi
 
 echo "cppcheck"
 mapfile -t cppcheck_options < <(grep -v '^#' tools/cppcheck.cfg | grep -v '^$')
-cppcheck "${cppcheck_options[@]}" src plot check
+cppcheck "${cppcheck_options[@]}" src plot check angles
 echo "static checks: clean"

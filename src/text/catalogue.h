@@ -883,13 +883,13 @@ inline constexpr Text kBestRange = "{curve}: наибольшая дальнос
 inline constexpr Text kNoBestRange =
     "{curve}: дальности нет ни при одном угле: тело не вернулось на землю в пределах таблицы "
     "(только строка старта или таблица обрезана).\n";
-inline constexpr Text kTerminalLinear =
+inline constexpr Text kAnglesTerminalLinear =
     "Предельная скорость падения при линейном сопротивлении m·g/k1 = {speed} м/с.\n";
-inline constexpr Text kTerminalQuadratic =
+inline constexpr Text kAnglesTerminalQuadratic =
     "Предельная скорость падения при квадратичном сопротивлении √(m·g/k2) = {speed} м/с.\n";
-inline constexpr Text kNoTerminalLinear =
+inline constexpr Text kAnglesNoTerminalLinear =
     "Предельной скорости при линейном сопротивлении нет: k1 = 0, падение не тормозится.\n";
-inline constexpr Text kNoTerminalQuadratic =
+inline constexpr Text kAnglesNoTerminalQuadratic =
     "Предельной скорости при квадратичном сопротивлении нет: k2 = 0, падение не тормозится.\n";
 inline constexpr Text kAnglesPictureWritten =
     "Рисунок дальности и высоты в зависимости от угла записан в файл {file}\n";
