@@ -120,9 +120,9 @@ std::vector<double> angle_grid(double step) {
 Study study(const Throw& thrown, double step, unsigned cores) {
   Study result{.curves = curves(), .angles = angle_grid(step), .figures = {}, .best = {}};
   using Column = std::pair<std::vector<std::optional<FlightFigures>>, std::optional<Best>>;
-  std::vector<std::function<Column()>> jobs;
-  for (const Curve& curve : result.curves) {
-    jobs.emplace_back([&result, &thrown, curve] {
+  std::vector<std::function<Column()>> jobs(result.curves.size());
+  std::transform(result.curves.begin(), result.curves.end(), jobs.begin(), [&](const Curve& curve) {
+    return std::function<Column()>([&result, &thrown, curve] {
       Column column;
       column.first.resize(result.angles.size());
       std::transform(result.angles.begin(), result.angles.end(), column.first.begin(),
@@ -130,7 +130,7 @@ Study study(const Throw& thrown, double step, unsigned cores) {
       column.second = best_of(curve, thrown, result.angles, column.first);
       return column;
     });
-  }
+  });
   SideBySide<Column> columns(std::move(jobs), cores);
   result.figures.assign(result.angles.size(), {});
   for (std::size_t c = 0; c < result.curves.size(); ++c) {
