@@ -8,6 +8,7 @@
 #include "catalogue.h"
 #include "input_checks.h"
 #include "number_text.h"
+#include "report.h"
 #include "template_fill.h"
 #include "trajectory_problems.h"
 #include "utf8.h"
@@ -109,9 +110,12 @@ std::string help() {
     models +=
         fill(texts::kAnglesHelpModel, {{"curve", curve_label(curve)}, {"name", curve_name(curve)}});
   }
-  return fill(texts::kAnglesHelp, {{"models", models},
-                                   {"balls", ball_table()},
-                                   {"refusals", std::to_string(trajectory::kMostRefusalsInARow)}});
+  return fill(
+      texts::kAnglesHelp,
+      {{"models", models},
+       {"balls", ball_table()},
+       {"statuses", report::status_lines(texts::kAnglesExitStatuses,
+                                         std::to_string(trajectory::kMostRefusalsInARow))}});
 }
 
 std::string csv(const Study& study) {

@@ -312,6 +312,21 @@ TEST_F(AnglesProgram, RefusesWhatHasNoFlightAndWritesNothing) {
   EXPECT_NE(o.out.find("Задача 1: наибольшая дальность"), std::string::npos);
 }
 
+// The Windows readme gives the help's statuses word for word.
+TEST(AnglesHelp, TheWindowsReadmeHasItsStatusesWordForWord) {
+  std::string readme;
+  for (const char c : read_file(fs::path(SOURCE_DIR) / "docs" / "ПРОЧТИ.txt")) {
+    if (c != '\r') readme += c;
+  }
+  const std::string help = angles::help();
+  const std::string statuses =
+      help.substr(help.find("Коды завершения:\n") + std::string("Коды завершения:\n").size());
+  const std::string heading = "trajectory-angles.exe:\n";
+  const std::size_t at = readme.find(heading, readme.find("Коды завершения\n"));
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(readme.substr(at + heading.size(), statuses.size()), statuses);
+}
+
 TEST_F(AnglesProgram, HelpNamesTheOptionsTheBallsAndStokes) {
   const Outcome o = run("--help");
   EXPECT_EQ(o.status, 0);

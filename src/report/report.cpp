@@ -147,12 +147,7 @@ std::string output_failed(int error_number, bool tables_complete) {
               {{"reason", reason}});
 }
 
-namespace {
-
-// The statuses' lines of a help, each continued line indented; `refusals`
-// fills the gap of that name.
-std::string status_lines(std::span<const texts::ExitStatus> statuses,
-                         std::string_view refusals = {}) {
+std::string status_lines(std::span<const texts::ExitStatus> statuses, std::string_view refusals) {
   std::string lines;
   for (const texts::ExitStatus& s : statuses) {
     std::string meaning = fill(s.meaning, {{"refusals", refusals}});
@@ -164,8 +159,6 @@ std::string status_lines(std::span<const texts::ExitStatus> statuses,
   }
   return lines;
 }
-
-}  // namespace
 
 std::string help() {
   std::string tables;

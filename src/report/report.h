@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue.h"
 #include "console.h"
 #include "flight_accuracy.h"
 #include "input_checks.h"
@@ -44,6 +45,11 @@ std::string not_positive(std::string_view token, quoting::Source source, std::st
 // The dialogue given up after trajectory::kMostRefusalsInARow refusals in a
 // row of input that no one types.
 std::string too_many_refusals();
+
+// The statuses' lines of a help, each continued line indented; `refusals`
+// fills the gap of that name.
+std::string status_lines(std::span<const texts::ExitStatus> statuses,
+                         std::string_view refusals = {});
 
 // The command line.  `program` is the program's name.  The helps fit a
 // console of 80 columns.
