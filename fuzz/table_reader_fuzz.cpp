@@ -4,7 +4,8 @@
 // The first byte picks the problem whose title is expected; the rest is
 // the file.  Whatever the bytes, reading ends in rows then the end, or in a
 // clear refusal (not a table, with the line), never in a crash; the summary
-// of the rows read is always one of the ways a table ends.
+// of the rows read is always one of the ways a table ends, and counts
+// them all unless the time went back.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       status != plot::TableReader::Status::kReadError) {
     std::abort();
   }
+  // Every row is the analysis's, up to the first whose time goes back.
   const plot::FlightSummary summary = analysis.finish(false);
-  if (summary.rows != rows) std::abort();
+  if (summary.rows > rows) std::abort();
+  if (summary.end != plot::TableEnd::kTimeBack && summary.rows != rows) std::abort();
   return 0;
 }
