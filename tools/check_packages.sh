@@ -59,15 +59,15 @@ done
 (cd "$work/run" && "$work/root/usr/bin/trajectory-check" . 1 20 45 0,1 0,01 0,1 >/dev/null) ||
   fail "the packaged trajectory-check did not find the example's tables right"
 
-tgz=$(ls build/release/packages/*.tar.gz)
-contains "$(tar tzf "$tgz")" '/bin/trajectory$' '/bin/trajectory-plot$' '/bin/trajectory-check$' \
 # The best angle of the readme's tennis ball: 33,33° with the linear drag.
-(cd "$work/run" && "$work/root/usr/bin/trajectory-angles" 0,057 30 0,0255 0,001163 0,001 |
-  grep -q '^Задача 3: наибольшая дальность .* при угле 33,33°$') ||
+angles=$(cd "$work/run" && "$work/root/usr/bin/trajectory-angles" 0,057 30 0,0255 0,001163 0,001) ||
+  fail "the packaged trajectory-angles failed on the tennis ball"
+grep -q '^Задача 3: наибольшая дальность .* при угле 33,33°$' <<<"$angles" ||
   fail "the packaged trajectory-angles did not find the tennis ball's best angle"
 
 tgz=$(ls build/release/packages/*.tar.gz)
-contains "$(tar tzf "$tgz")" '/bin/trajectory$' '/bin/trajectory-plot$' '/bin/trajectory-angles$' \
+contains "$(tar tzf "$tgz")" '/bin/trajectory$' '/bin/trajectory-plot$' '/bin/trajectory-check$' \
+  '/bin/trajectory-angles$' \
   '/README.md$' \
   '/LICENSE$'
 echo "$(basename "$tgz"): $(tar tzf "$tgz" | grep -c -v '/$') files"
