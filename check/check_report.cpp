@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalogue.h"
+#include "csv_field.h"
 #include "number_text.h"
 #include "system_reason.h"
 #include "template_fill.h"
@@ -124,18 +125,6 @@ std::string not_a_table_reason(const TableVerdict& verdict) {
 }
 
 std::string metres(double value) { return number_text::fixed(value, 5); }
-
-// The CSV's field: quoted where it holds ';', a quote or a line end.
-std::string csv_field(std::string_view text) {
-  if (text.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
 
 }  // namespace
 
@@ -264,17 +253,17 @@ std::string csv_text(const std::vector<CheckedTable>& tables, int line_end_bytes
   for (const CheckedTable& table : tables) {
     const TableVerdict& v = table.verdict;
     const bool differs = v.verdict == Verdict::kDiffers;
-    out += csv_field(table.folder);
+    out += spreadsheet::field(table.folder);
     out += ';';
-    out += csv_field(table.table);
+    out += spreadsheet::field(table.table);
     out += ';';
-    out += csv_field(verdict_summary(v, line_end_bytes));
+    out += spreadsheet::field(verdict_summary(v, line_end_bytes));
     out += ';';
     if (differs) out += std::to_string(v.line);
     out += ';';
     if (differs) out += metres(v.deviation);
     out += ';';
-    out += csv_field(mistakes_text(v.mistakes));
+    out += spreadsheet::field(mistakes_text(v.mistakes));
     out += "\r\n";
   }
   return out;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "csv_field.h"
 #include "decimal_format.h"
 #include "flight_text.h"
 #include "pipeline.h"
@@ -26,17 +27,6 @@
 namespace plot {
 namespace {
 
-// A field, quoted where it holds what would split it.
-std::string field(std::string_view text) {
-  if (text.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
 // The header line: each run's time and the x and y of each of its tables.
 std::string header(const std::vector<CsvRun>& runs) {
   std::vector<std::string> labels(runs.size());
@@ -45,7 +35,7 @@ std::string header(const std::vector<CsvRun>& runs) {
   std::string line;
   for (const TableColumn& column : table_columns(labels)) {
     if (!line.empty()) line += ';';
-    line += field(column.name);
+    line += spreadsheet::field(column.name);
   }
   return "\xEF\xBB\xBF" + line + "\r\n";  // after the byte-order mark: UTF-8
 }
